@@ -1,0 +1,184 @@
+// All of the game's state as one plain struct: fixed arrays indexed by object slot or
+// character number, and named scalars. A test creates it fresh; a snapshot is a copy.
+#pragma once
+
+#include <array>
+#include <cassert>
+#include <cstdint>
+#include <string>
+
+#include "shell/random.h"
+#include "shell/raster.h"
+
+namespace marovane {
+
+constexpr int CharCount = 3;
+constexpr int kMinSlot = -3 * CharCount;  // -9
+constexpr int kMaxSlot = CharCount + 1;   // 4, the stamp
+constexpr int kStampSlot = CharCount + 1;
+
+// An array indexed directly by an object slot, -9..4.
+template <class T>
+struct SlotArray {
+  std::array<T, kMaxSlot - kMinSlot + 1> v{};
+  T& operator[](int slot) {
+    assert(slot >= kMinSlot && slot <= kMaxSlot);
+    return v[static_cast<size_t>(slot - kMinSlot)];
+  }
+  const T& operator[](int slot) const {
+    assert(slot >= kMinSlot && slot <= kMaxSlot);
+    return v[static_cast<size_t>(slot - kMinSlot)];
+  }
+};
+
+// An array indexed by character number, 1..3.
+template <class T>
+struct CharArray {
+  std::array<T, CharCount> v{};
+  T& operator[](int c) {
+    assert(c >= 1 && c <= CharCount);
+    return v[static_cast<size_t>(c - 1)];
+  }
+  const T& operator[](int c) const {
+    assert(c >= 1 && c <= CharCount);
+    return v[static_cast<size_t>(c - 1)];
+  }
+};
+
+struct Vec2 {
+  int dx, dy;
+};
+
+// Headings 0..7: 0 up, clockwise in 45-degree steps.
+constexpr std::array<Vec2, 8> DirVec = {{{0, -15}, {11, -11}, {15, 0}, {11, 11},
+                                         {0, 15}, {-11, 11}, {-15, 0}, {-11, -11}}};
+// Facing group of each heading: 0 up, 1 right, 2 down, 3 left.
+constexpr std::array<int, 8> DirRow = {0, 1, 1, 1, 2, 3, 3, 3};
+
+constexpr int WorldMaxX = 1538;
+constexpr int WorldMaxY = 686;
+constexpr int ViewW = 643;
+constexpr int ViewH = 559;
+constexpr int ViewLeft = 4;  // the view's place on the window
+constexpr int ViewTop = 4;
+constexpr int ScrollMargin = 200;
+constexpr int IdleLimit = 25;
+constexpr int ReaimPeriod = 9;
+
+constexpr int SparkLast = 2;
+constexpr int SparkPhaseMax = 5;
+
+constexpr int kCellCols = 35;  // the covered-cells grid is 35 x 35 cells of 100 x 100
+constexpr int kCellSize = 100;
+constexpr int kTargetsPerStage = 15;
+struct Cell {
+  int col, row;
+};
+constexpr std::array<std::array<Cell, kTargetsPerStage>, 4> TargetCells = {{
+    {{{6, 1}, {7, 1}, {8, 1}, {4, 2}, {5, 2}, {6, 2}, {10, 2}, {11, 2}, {4, 3}, {5, 3},
+      {10, 3}, {11, 3}, {4, 4}, {4, 5}, {5, 6}}},
+    {{{6, 2}, {7, 2}, {9, 2}, {10, 2}, {11, 2}, {12, 2}, {6, 3}, {7, 3}, {10, 3}, {11, 3},
+      {12, 3}, {6, 4}, {7, 4}, {6, 5}, {7, 5}}},
+    {{{14, 0}, {6, 2}, {7, 2}, {8, 2}, {9, 2}, {10, 2}, {12, 2}, {4, 3}, {7, 3}, {8, 3},
+      {11, 3}, {12, 3}, {4, 4}, {5, 5}, {6, 5}}},
+    {{{7, 0}, {7, 2}, {8, 2}, {11, 2}, {12, 2}, {1, 3}, {2, 3}, {4, 3}, {7, 3}, {8, 3},
+      {11, 3}, {12, 3}, {4, 4}, {0, 5}, {13, 5}}},
+}};
+
+constexpr int MaxStage = 1;
+constexpr int32_t ScoreCap = 100000000;
+constexpr int32_t TotalCap = 1000000000;
+constexpr const char* IniName = "Sarn_sys.ini";
+constexpr const char* MidiBase = "Lunko";
+constexpr int kVoiceCount = 22;
+
+// What the mouse button went down on.
+enum PressCode : int32_t {
+  kPressNone = 0,
+  kPressDrag = 1,
+  kPressMinimise = 3,
+  kPressClose = 4,
+  kPressManual = 5,
+  kPressNext = 10,
+  kPressPrev = 20,
+  kPressSave = 28,
+  kPressChar = 30,  // + c
+};
+
+// The hidden speed editor, drawn by the game itself.
+struct SpinEditState {
+  bool Visible = false;
+  bool Focused = false;
+  std::string Text = "55";
+  int32_t Value = 55;
+};
+
+struct GameState {
+  // --- the main form ---
+  std::string ExeDir;
+  uint32_t LastTick = 0;
+  bool Closing = false;
+  int32_t DragX = 0, DragY = 0;
+  int32_t PressedItem = kPressNone;
+  Bitmap SkinBmp, PortraitBmp, PartsBmp, Parts2Bmp, WorldBmp, RevealBmp;
+  uint16_t Speed = 55;
+  SpinEditState SpinEdit1;
+  bool SaveDialogOpen = false;  // the save dialog is showing; its answer comes as an event
+  bool QuitRequested = false;   // the message loop ends and the form is destroyed
+
+  // --- the random source ---
+  Pcg32 Rng;
+
+  // --- sound and music ---
+  std::array<bool, kVoiceCount> Voices{};  // clip i is loaded in the sound layer
+  bool MidiPresent = false;
+
+  // --- object slots and the world ---
+  SlotArray<int32_t> ObjX, ObjY, ObjDir, ObjAnim, ObjStep, ObjDiagStep;
+  SlotArray<int32_t> ObjFrameW, ObjFrameH, ObjHotX, ObjHotY;
+  SlotArray<Bitmap> ObjSheet, ObjMask, ObjUnder;
+  SlotArray<Rect> ObjRect;
+  int32_t ScrollX = 810, ScrollY = 60;
+  int32_t Active = 0;
+  int32_t SelChar = 1;
+  int32_t ReadyChar = 0;
+  int32_t IdleTicks = 0;
+  int32_t ChaseTicks = 0;
+
+  // --- sparks ---
+  std::array<int32_t, SparkLast + 1> SparkX{}, SparkY{}, SparkDX{}, SparkDY{}, SparkAge{};
+  std::array<Bitmap, SparkLast + 1> SparkUnder;
+  int32_t SparkPhase = 0;
+
+  // --- the carry ---
+  int32_t PlayState = 0;
+  int32_t CarryTicks = 0;
+  int32_t Mood = 0;
+  int32_t StateTicks = 0;
+
+  // --- stamping and target cells ---
+  std::array<uint8_t, kCellCols * kCellCols> CellGrid{};
+  int32_t CellsDone = 0;
+
+  // --- gauges and hearts ---
+  int32_t GaugeA = 62;
+  int32_t GaugeB = 0;
+  CharArray<int32_t> Heart;
+  CharArray<uint8_t> CharFresh{{1, 1, 1}};
+
+  // --- HUD ---
+  int32_t NextBtnState = 0, PrevBtnState = 0;
+  CharArray<bool> HeartInit;
+
+  // --- stages ---
+  int32_t Stage = 0;
+  bool NextEnabled = false, PrevEnabled = false;
+
+  // --- scoring and records ---
+  CharArray<int32_t> Score, Sub, Total;
+  int32_t GainBase = 16, GainRange = 17;
+  bool Unlock10 = false, Unlock100 = false, Unlock1000 = false, Unlock10000 = false;
+  std::string RecordsPath;  // where the records were read from, and are written back to
+};
+
+}  // namespace marovane

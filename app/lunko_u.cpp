@@ -1,0 +1,186 @@
+// Start-up, the tick, paint and destruction of the main form, and event dispatch.
+#include "app/lunko_u.h"
+
+#include <exception>
+
+namespace marovane {
+
+namespace {
+constexpr int kSkinW = 788, kSkinH = 567;  // used when the skin picture cannot be decoded
+constexpr int kScanX = 677, kScanY = 436;
+}  // namespace
+
+bool TMarovaneFm::FormCreate(uint64_t seed) {
+  try {
+    // 1. The window background is never erased: our surface is only ever drawn over.
+    // 2. Where the records, the music and the manual live.
+    ExeDir = Plat.ExecutableDir();
+    // 3. The one random source.
+    Rng.Seed(seed);
+    // 4.
+    LoadRecords();
+    // 5. The voice bank, "z100" .. "z121".
+    for (int i = 0; i < kVoiceCount; ++i) OpenVoice("z" + std::to_string(100 + i), i);
+    // 6.-8. The skin, the window's size and place.
+    LoadBmpRes("base", SkinBmp);
+    const int w = SkinBmp.IsEmpty() ? kSkinW : SkinBmp.Width();
+    const int h = SkinBmp.IsEmpty() ? kSkinH : SkinBmp.Height();
+    Plat.CreateWindow(w, h, "Marovane");
+    CentreOnScreen();
+    // 9. The scan picture is drawn into the skin once.
+    {
+      Bitmap scan;
+      LoadJpgRes("penis", scan);
+      DrawPicture(SkinBmp, kScanX, kScanY, scan);
+    }
+    // 10.-13. HUD sheets and the gauges' start values.
+    LoadJpgRes("penia", PortraitBmp);
+    LoadBmpRes("buhin", PartsBmp);
+    SetGaugeA(99, SkinBmp);
+    SetGaugeB(100, SkinBmp);
+    LoadBmpRes("buhin2", Parts2Bmp);
+    // 14.
+    for (auto& under : SparkUnder) under.SetSize(7, 7);
+    // 15. The stamp sheet, black and white.
+    LoadSheet(kStampSlot, "yp", 4, 1);
+    ObjSheet[kStampSlot].ReduceToMono();
+    // 16.-19. The stage.
+    WorldBmp.Release();
+    RevealBmp.Release();
+    DrawMaxStage();
+    SetStage(1);
+    DrawStageBtns(SkinBmp);
+    // 20. The cursor, at the centre of the start view.
+    ObjStep[0] = 12;
+    ObjDiagStep[0] = 8;
+    LoadSheet(0, "jiki0", 4, 1);
+    ObjX[0] = ViewW / 2 + ScrollX;
+    ObjY[0] = ViewH / 2 + ScrollY;
+    // 21. The characters, 100..349 pixels from the cursor on each axis.
+    for (int c = 1; c <= CharCount; ++c) {
+      ObjStep[c] = 6;
+      ObjDiagStep[c] = 4;
+      LoadSheet(c, "jiki" + std::to_string(c), 4, 2);
+      const int dx = Random(250) + 100;
+      ObjX[c] = ObjX[0] + dx * (2 * Random(2) - 1);
+      const int dy = Random(250) + 100;
+      ObjY[c] = ObjY[0] + dy * (2 * Random(2) - 1);
+      ObjDir[c] = Random(8);
+      DrawCharLabel(c);
+      Heart[c] = RankOf(Total[c]);
+      HeartInit[c] = false;
+    }
+    // 22. The carried forms: "jiki11" .. "jiki33".
+    for (int m = 1; m <= 3; ++m)
+      for (int c = 1; c <= CharCount; ++c) {
+        const int s = -(CharCount * (m - 1) + c);
+        ObjStep[s] = 2;
+        ObjDiagStep[s] = 2;
+        LoadSheet(s, "jiki" + std::to_string(m) + std::to_string(c), 4, 4);
+      }
+    // 23. An unplayable music file means no music; start-up goes on.
+    StartMusic(MidiBase);
+    // 24. The restore hook is the Restored event (HandleEvent); minimising needs nothing.
+    // 25.
+    BuildWindowShape();
+    // 26. Ticks run from the message loop, which starts only after this returns.
+    // 27.
+    ParkMouse();
+    return true;
+  } catch (const std::exception& e) {
+    Plat.ShowMessage(e.what());
+    return false;
+  }
+}
+
+void TMarovaneFm::FormPaint() {
+  PresentView(SkinBmp);
+  SetGaugeA(0, SkinBmp);
+  SetGaugeB(0, SkinBmp);
+  SetCellsGauge(0, SkinBmp);
+  DrawNextBtn(NextBtnState, SkinBmp);
+  DrawPrevBtn(PrevBtnState, SkinBmp);
+  for (int c = 1; c <= CharCount; ++c) {
+    DrawCharNumbers(c, SkinBmp);
+    DrawHeart(SkinBmp, c);
+  }
+  DrawPortraitIdle(SkinBmp);
+  DrawPicture(Window(), 0, 0, SkinBmp);
+  // The speed editor is a child control: it paints itself over the form.
+  if (SpinEdit1.Visible) DrawSpinEdit();
+}
+
+void TMarovaneFm::FormDestroy() {
+  Closing = true;
+  StopVoice();
+  if (!SaveRecords()) return;  // the message named the file; the rest of the clean-up is skipped
+  SkinBmp.Release();
+  PortraitBmp.Release();
+  PartsBmp.Release();
+  Parts2Bmp.Release();
+  for (auto& under : SparkUnder) under.Release();
+  WorldBmp.Release();
+  RevealBmp.Release();
+  for (int s = kMinSlot; s <= kMaxSlot; ++s) {
+    ObjSheet[s].Release();
+    ObjUnder[s].Release();
+    ObjMask[s].Release();
+  }
+}
+
+void TMarovaneFm::AppEvIdle() {
+  const uint32_t now = Plat.TickCount();
+  // The unsigned difference stays right across the counter's wrap. At most one tick per call,
+  // timed from the reading before it: missed ticks are never made up.
+  if (static_cast<uint32_t>(now - LastTick) >= Speed) {
+    GameTick();
+    LastTick = now;
+  }
+}
+
+uint32_t TMarovaneFm::MsUntilNextTick() {
+  const uint32_t elapsed = Plat.TickCount() - LastTick;
+  return elapsed >= Speed ? 0 : Speed - elapsed;
+}
+
+void TMarovaneFm::GameTick() {
+  if (Active == 0)
+    RoamTick();
+  else
+    CarryTick();
+  // A catch draws the carried scene on the same tick, a release the roaming scene.
+  if (Active == 0)
+    DrawRoamSprites();
+  else
+    DrawCarrySprites();
+  PresentView(Window());
+}
+
+void TMarovaneFm::HandleEvent(const Event& e) {
+  switch (e.type) {
+    case Event::Type::Close: QuitRequested = true; break;
+    case Event::Type::MouseDown:
+      if (SpinEdit1.Visible && SpinEditMouseDown(e.button, e.x, e.y)) break;
+      FormMouseDown(e.button, e.shift, e.x, e.y);
+      break;
+    case Event::Type::MouseUp: FormMouseUp(e.button, e.shift, e.x, e.y); break;
+    case Event::Type::MouseMove: FormMouseMove(e.x, e.y); break;
+    case Event::Type::KeyDown:
+      // While the speed editor holds the focus, keys go to it and not to the form.
+      if (SpinEdit1.Visible && SpinEdit1.Focused) {
+        SpinEditKey(e.key, e.shift);
+        break;
+      }
+      FormKeyDown(e.key, e.shift);
+      break;
+    case Event::Type::Paint: FormPaint(); break;
+    case Event::Type::Restored: CentreOnScreen(); break;
+    case Event::Type::MusicEnded: MediaPlayer1Notify(); break;
+    case Event::Type::DialogClosed:
+      SaveDialogOpen = false;
+      if (!e.text.empty() && !Closing) SavePictureTo(e.text);
+      break;
+  }
+}
+
+}  // namespace marovane

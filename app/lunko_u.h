@@ -1,0 +1,154 @@
+// The main form: owner of every picture and the game's logic over the one GameState.
+// Its methods are spread over the subsystem folders (shell/, world/, carry/, hud/, app/).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/game_state.h"
+#include "shell/platform.h"
+#include "shell/resources.h"
+
+namespace marovane {
+
+class TMarovaneFm : public GameState {
+ public:
+  TMarovaneFm(Platform& platform, const ResourceStore& resources)
+      : Plat(platform), Res(resources) {}
+
+  Platform& Plat;
+  const ResourceStore& Res;
+
+  // ---- app/: start-up, tick loop, paint, destruction ----
+  // Runs the start-up sequence. Returns false when a step failed (the message was shown).
+  bool FormCreate(uint64_t seed);
+  void FormPaint();
+  void FormDestroy();
+  void AppEvIdle();
+  void GameTick();
+  // Milliseconds until the next tick is due (0 when it is due now).
+  uint32_t MsUntilNextTick();
+  void HandleEvent(const Event& e);
+  Bitmap& Window() { return Plat.Surface(); }
+  int32_t Random(int32_t n) { return Rng.Below(n); }
+  int32_t RandomSpread(int32_t n) { return Random(2 * n + 1) - n; }
+
+  // ---- shell/: resources, sheets, sound, window shape ----
+  bool LoadBmpRes(const std::string& name, Bitmap& target);
+  bool LoadJpgRes(const std::string& name, Bitmap& target);
+  void LoadSheet(int slot, const std::string& name, int cols, int rows);
+  void OpenVoice(const std::string& name, int i);
+  void PlayVoice(int i);
+  void PlayVoiceOr(bool flag, int a, int b, int c);
+  void StopVoice();
+  void StartMusic(const std::string& base);
+  void MediaPlayer1Notify();
+  void BuildWindowShape();
+  void CentreOnScreen();
+  void ParkMouse();
+  void FormMouseMove(int x, int y);
+  static bool PointInBox(int left, int top, int w, int h, int x, int y) {
+    return left <= x && x < left + w && top <= y && y < top + h;
+  }
+
+  // ---- world/: movement and edges ----
+  void StepObject(int slot, int heading);
+  static void ClampToWorld(int32_t& x, int32_t& y);
+  static void TurnClockwise(int32_t& h) { h = (h + 1 + 8) % 8; }
+  static void TurnCounterClockwise(int32_t& h) { h = (h - 1 + 8) % 8; }
+  void MaybeTurn(int slot);
+  static int HeadingAway(int dx, int dy);
+  bool EvadeAtEdge(int32_t& x, int32_t& y, int32_t& h);
+  void SteerAtEdge(int32_t& x, int32_t& y, int32_t& h, int adx, int ady);
+  static void ReflectAtEdge(int32_t& x, int32_t& y, int32_t& h);
+
+  // ---- world/: compositing and the view ----
+  void SaveUnder(int slot);
+  void RestoreUnder(int slot);
+  void MaskedFrameCopy(int slot, const Rect& frame);
+  void DrawCursor();
+  void DrawCharacter(int c);
+  void DrawRoamSprites();
+  void FollowCamera();
+  void PresentView(Bitmap& target);
+
+  // ---- world/: roaming tick ----
+  void RoamTick();
+  // The held arrow keys as a heading 0..7, or -1 (none, cancelled, or no focus).
+  int ReadArrowKeys();
+  void CatchForm1(int c);
+  void CatchForm3(int r);
+
+  // ---- world/: sparks ----
+  void UpdateSparks();
+  void EraseSparks();
+  void MoveSpark(int k);
+  void DrawSparkDot(int x, int y);
+
+  // ---- carry/: carry tick ----
+  void CarryTick();
+  void DrawCarrySprites();
+  void DrawCarried();
+  bool CellCheckOrDrain();
+  void ReleaseCarried();
+
+  // ---- carry/: stamping and target cells ----
+  void StampAt(int x, int y);
+  void CountCells();
+  void SetCellsGauge(int value, Bitmap& target);
+
+  // ---- carry/: gauges, hearts, bursts ----
+  void SetGaugeA(int value, Bitmap& target);
+  void SetGaugeB(int value, Bitmap& target);
+  void DrawHeart(Bitmap& target, int c);
+  bool RaiseHeart(int c);
+  void ClearReady();
+  void DrawReadyMark(int frame);
+  void DrawDot(int x, int y, int size);
+  void Burst();
+
+  // ---- hud/: skin layout and HUD drawing ----
+  void DrawDigit(int x, int y, int d, Bitmap& target);
+  void DrawNumber(int x, int y, int32_t n, Bitmap& target);
+  void EraseNumber(int x, int y, int32_t n, Bitmap& target);
+  void DrawCharNumbers(int c, Bitmap& target);
+  void EraseCharScore(int c, Bitmap& target);
+  void DrawStageDigit(int x, int y, int d);
+  void DrawMaxStage();
+  void DrawStage();
+  void DrawNextBtn(int look, Bitmap& target);
+  void DrawPrevBtn(int look, Bitmap& target);
+  void DrawStageBtns(Bitmap& target);
+  void DrawCharLabel(int c);
+  void DrawPortrait(bool top, int mood, int frame, Bitmap& target);
+  void DrawPortraitIdle(Bitmap& target);
+
+  // ---- hud/: mouse and keyboard controls ----
+  void FormMouseDown(MouseButton button, bool shift, int x, int y);
+  void FormMouseUp(MouseButton button, bool shift, int x, int y);
+  void FormKeyDown(int key, bool shift);
+  void SpinEdit1Change();
+  void ClickAt(int x, int y, bool shift);
+  void SavePictureTo(const std::string& path);
+  // Whether the polled keys count: the window has the focus and the speed editor does not.
+  bool GameHasFocus();
+  void DrawSpinEdit();
+  // A key for the focused speed editor; true when it used the key.
+  bool SpinEditKey(int key, bool shift);
+  // A press while the speed editor is shown; true when the editor took it.
+  bool SpinEditMouseDown(MouseButton button, int x, int y);
+
+  // ---- hud/: stages and resets ----
+  void SetStage(int s);
+  void ResetChar(int c);
+
+  // ---- hud/: scoring and records ----
+  void AddPoints(int c, int32_t n);
+  void LoadRecords();
+  // False when the records could not be written anywhere (the message was shown).
+  bool SaveRecords();
+  int32_t RecordsCheck();
+  static int RankOf(int32_t t);
+};
+
+}  // namespace marovane

@@ -1,0 +1,19 @@
+// Reading and writing Windows bitmap files (uncompressed 1, 4, 8 and 24 bits per pixel).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "shell/raster.h"
+
+namespace marovane {
+
+// Decodes a complete bitmap file. Returns false (and leaves `out` empty) on any malformed
+// header, unsupported form or truncated data; never reads past `data`.
+bool DecodeBmp(std::span<const uint8_t> data, Bitmap& out);
+
+// Encodes `bmp` as a 24-bit bottom-up bitmap file.
+std::string EncodeBmp24(const Bitmap& bmp);
+
+}  // namespace marovane

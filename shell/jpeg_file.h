@@ -1,0 +1,15 @@
+// Decoding JPEG pictures with libjpeg, full size, into RGB.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "shell/raster.h"
+
+namespace marovane {
+
+// Returns false (and leaves `out` empty) when the data cannot be decoded. Errors inside the
+// decoder return here; they never end the process.
+bool DecodeJpeg(std::span<const uint8_t> data, Bitmap& out);
+
+}  // namespace marovane

@@ -1,0 +1,119 @@
+// Everything the game takes from the operating system, as one short interface.
+// The SDL2 backend implements it for the real game, the fake one for tests and the simulator.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "shell/raster.h"
+
+namespace marovane {
+
+// Virtual key codes of key events: letters and digits are their upper-case character codes.
+namespace vk {
+constexpr int kBack = 0x08;
+constexpr int kReturn = 0x0D;
+constexpr int kShift = 0x10;
+constexpr int kEscape = 0x1B;
+constexpr int kSpace = 0x20;
+constexpr int kLeft = 0x25;
+constexpr int kUp = 0x26;
+constexpr int kRight = 0x27;
+constexpr int kDown = 0x28;
+constexpr int kDelete = 0x2E;
+constexpr int kMinus = 0xBD;
+}  // namespace vk
+
+enum class MouseButton { Left, Right, Middle };
+
+// The keys the ticks poll.
+enum class PolledKey { Left, Right, Up, Down, Space };
+
+struct Event {
+  enum class Type {
+    Close,         // the window manager, a signal or the platform asks the game to end
+    MouseDown,     // button, shift, x, y in window coordinates
+    MouseUp,       // button, shift, x, y
+    MouseMove,     // x, y in window coordinates (also outside the window while captured)
+    KeyDown,       // key (virtual key code), shift
+    Paint,         // the window must be repainted whole
+    Restored,      // the window came back from being minimised
+    MusicEnded,    // a music play request ended
+    DialogClosed,  // the save dialog closed: text is the chosen path, empty when cancelled
+  };
+  Type type = Type::Paint;
+  MouseButton button = MouseButton::Left;
+  bool shift = false;
+  int x = 0, y = 0;
+  int key = 0;
+  std::string text;
+};
+
+struct Point {
+  int x = 0, y = 0;
+  bool operator==(const Point&) const = default;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // --- main window ---
+  // Creates the borderless window, hidden, with a client area of w x h.
+  virtual void CreateWindow(int w, int h, const std::string& title) = 0;
+  virtual void ShowWindow() = 0;
+  // The window's surface: copies onto it are visible at the next Present. Its damage list
+  // collects what changed.
+  virtual Bitmap& Surface() = 0;
+  // Pushes the changed parts of the surface to the screen.
+  virtual void Present() = 0;
+  // The outline: the window consists of the union of these boxes.
+  virtual void SetWindowShape(const std::vector<Rect>& boxes) = 0;
+  virtual Point WindowPos() = 0;
+  virtual void SetWindowPos(int left, int top) = 0;
+  virtual void Minimize() = 0;
+  virtual Point ScreenSize() = 0;
+  virtual void SetPointer(int screenX, int screenY) = 0;
+
+  // --- input and time ---
+  virtual bool PollEvent(Event& e) = 0;
+  // Waits until an event is pending or `ms` milliseconds have passed.
+  virtual void WaitEvent(uint32_t ms) = 0;
+  // Milliseconds since some fixed start, unsigned 32-bit, wrapping.
+  virtual uint32_t TickCount() = 0;
+  // Whether the key is held down at this moment.
+  virtual bool KeyHeld(PolledKey k) = 0;
+  // Whether the main window holds the keyboard focus.
+  virtual bool HasFocus() = 0;
+
+  // --- sound ---
+  // Keeps clip i ready to play from the memory image of a RIFF WAVE file.
+  virtual void LoadClip(int i, std::span<const uint8_t> wav) = 0;
+  // Stops any clip that sounds, then starts clip i without waiting.
+  virtual void PlayClip(int i) = 0;
+  // Stops any clip that sounds; returns once it is silent.
+  virtual void StopClip() = 0;
+  // Opens a MIDI file for playing; false with a message when it cannot be played.
+  virtual bool OpenMusic(const std::string& path, std::string& error) = 0;
+  // Plays the opened music from its start; a MusicEnded event follows its end.
+  virtual void PlayMusic() = 0;
+
+  // --- the desktop ---
+  // Opens a document with the desktop's default program.
+  virtual void OpenDocument(const std::string& path) = 0;
+  // Starts the save-file dialog; a DialogClosed event brings the answer.
+  virtual void StartSaveDialog(const std::string& suggestedPath) = 0;
+  // Shows a message to the player and returns when it is dismissed.
+  virtual void ShowMessage(const std::string& text) = 0;
+  // One line for the terminal (stderr), for problems that need no dialog.
+  virtual void Warn(const std::string& line) = 0;
+  // The directory of the executable, ending with a separator.
+  virtual std::string ExecutableDir() = 0;
+  // The user's data directory for this game, ending with a separator (created on demand);
+  // empty when there is none.
+  virtual std::string UserDataDir() = 0;
+};
+
+}  // namespace marovane

@@ -1,0 +1,81 @@
+// Raster pictures: true-colour bitmaps, the copy modes the game draws with, and 1-bit reduction.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace marovane {
+
+// Pixels are 0x00RRGGBB. Pure white is the transparent colour of every sprite sheet.
+constexpr uint32_t kWhite = 0x00FFFFFF;
+constexpr uint32_t kBlack = 0x00000000;
+
+// A rectangle with exclusive right and bottom edges.
+struct Rect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int Width() const { return right - left; }
+  int Height() const { return bottom - top; }
+  bool Empty() const { return right <= left || bottom <= top; }
+  bool operator==(const Rect&) const = default;
+};
+
+inline Rect BoxRect(int left, int top, int w, int h) { return {left, top, left + w, top + h}; }
+
+// How a copy combines source and destination, bit by bit over the three channels.
+enum class CopyMode {
+  SrcCopy,     // dst := src
+  SrcPaint,    // dst := dst OR src
+  SrcAnd,      // dst := dst AND src
+  MergePaint,  // dst := (NOT src) OR dst
+};
+
+class Bitmap {
+ public:
+  Bitmap() = default;
+  Bitmap(int w, int h, uint32_t fill = kBlack) { SetSize(w, h, fill); }
+
+  int Width() const { return w_; }
+  int Height() const { return h_; }
+  bool IsEmpty() const { return w_ == 0 || h_ == 0; }
+  // Sizing keeps no old pixels; the game writes every pixel of a sized picture before reading it.
+  void SetSize(int w, int h, uint32_t fill = kBlack);
+  void Release() { SetSize(0, 0); mono_ = false; }
+
+  uint32_t Pixel(int x, int y) const { return px_[static_cast<size_t>(y) * w_ + x]; }
+  void SetPixel(int x, int y, uint32_t c) { px_[static_cast<size_t>(y) * w_ + x] = c; }
+  uint32_t* Row(int y) { return px_.data() + static_cast<size_t>(y) * w_; }
+  const uint32_t* Row(int y) const { return px_.data() + static_cast<size_t>(y) * w_; }
+  const std::vector<uint32_t>& Pixels() const { return px_; }
+
+  // The copy mode is a property of the destination; callers set it back to SrcCopy after use.
+  CopyMode mode = CopyMode::SrcCopy;
+  // Colour that a brush copy puts in place of the key colour.
+  uint32_t brush = kWhite;
+
+  // A reduced picture holds only black and white, and stays so under later copies.
+  bool IsMono() const { return mono_; }
+  void ReduceToMono();
+
+  // When set, every copy onto this picture appends its clipped destination rectangle here
+  // (the window surface uses it to push only what changed).
+  std::vector<Rect>* damage = nullptr;
+
+  bool SamePixels(const Bitmap& o) const { return w_ == o.w_ && h_ == o.h_ && px_ == o.px_; }
+
+ private:
+  int w_ = 0, h_ = 0;
+  bool mono_ = false;
+  std::vector<uint32_t> px_;
+};
+
+// Copies `src` rectangle `s` onto `dst` at (dx, dy) with dst.mode. Nothing is scaled.
+// Pixels whose destination falls outside `dst` are dropped; pixels whose source falls outside
+// `src` leave the destination as it was.
+void CopyRect(Bitmap& dst, int dx, int dy, const Bitmap& src, const Rect& s);
+// Draws the whole of `src` at (x, y) with dst.mode.
+void DrawPicture(Bitmap& dst, int x, int y, const Bitmap& src);
+// Plain copy in which every source pixel of exactly `key` becomes dst.brush.
+void BrushCopy(Bitmap& dst, int dx, int dy, const Bitmap& src, const Rect& s, uint32_t key);
+
+}  // namespace marovane

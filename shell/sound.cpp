@@ -1,0 +1,48 @@
+// The voice bank, the two play operations, and the music loop.
+#include <filesystem>
+
+#include "app/lunko_u.h"
+
+namespace marovane {
+
+void TMarovaneFm::OpenVoice(const std::string& name, int i) {
+  Plat.LoadClip(i, Res.Find("WAV", name));  // a missing clip throws, naming it
+  Voices[static_cast<size_t>(i)] = true;
+}
+
+void TMarovaneFm::PlayVoice(int i) {
+  // A new clip cuts off the one that sounds; a clip that cannot play stays silent.
+  Plat.StopClip();
+  Plat.PlayClip(i);
+}
+
+void TMarovaneFm::PlayVoiceOr(bool flag, int a, int b, int c) {
+  if (flag)
+    PlayVoice(a);
+  else
+    PlayVoice(Random(2) == 0 ? b : c);
+}
+
+void TMarovaneFm::StopVoice() { Plat.StopClip(); }
+
+void TMarovaneFm::StartMusic(const std::string& base) {
+  // The whole path is kept, however long: a long folder name never silences the music.
+  const std::string path = ExeDir + base + ".mid";
+  std::error_code ec;
+  MidiPresent = std::filesystem::is_regular_file(path, ec);
+  if (!MidiPresent) return;  // no music file, no music, no message
+  std::string error;
+  if (!Plat.OpenMusic(path, error)) {
+    // A file that cannot be played means no music; the game goes on.
+    Plat.Warn("Marovane: cannot play " + path + ": " + error);
+    MidiPresent = false;
+    return;
+  }
+  Plat.PlayMusic();
+}
+
+void TMarovaneFm::MediaPlayer1Notify() {
+  if (!Closing && MidiPresent) Plat.PlayMusic();
+}
+
+}  // namespace marovane

@@ -1,0 +1,106 @@
+#include "shell/raster.h"
+
+#include <gtest/gtest.h>
+
+namespace marovane {
+namespace {
+
+struct CopyCase {
+  const char* what;
+  CopyMode mode;
+  uint32_t dst, src, want;
+};
+
+TEST(Raster, CopyModesCombineBitByBit) {
+  const CopyCase cases[] = {
+      {"plain copy", CopyMode::SrcCopy, 0x123456, 0xABCDEF, 0xABCDEF},
+      {"or", CopyMode::SrcPaint, 0x0F0F00, 0x00F0F0, 0x0FFFF0},
+      {"and", CopyMode::SrcAnd, 0x0FF0FF, 0xF0FF0F, 0x00F00F},
+      {"merge paint", CopyMode::MergePaint, 0x000000, 0xFFFF00, 0x0000FF},
+      {"or with black keeps", CopyMode::SrcPaint, 0x345678, kBlack, 0x345678},
+      {"and with white keeps", CopyMode::SrcAnd, 0x345678, kWhite, 0x345678},
+  };
+  for (const auto& c : cases) {
+    Bitmap dst(2, 1, c.dst), src(2, 1, c.src);
+    dst.mode = c.mode;
+    CopyRect(dst, 0, 0, src, {0, 0, 2, 1});
+    EXPECT_EQ(dst.Pixel(0, 0), c.want) << c.what;
+    EXPECT_EQ(dst.Pixel(1, 0), c.want) << c.what;
+  }
+}
+
+struct ClipCase {
+  const char* what;
+  int dx, dy;
+  Rect src;
+  int changed;  // pixels of the 4x4 destination that change
+};
+
+TEST(Raster, CopiesClipAtBothPictures) {
+  // Source 3x3 of colour 1; destination 4x4 of colour 0.
+  const ClipCase cases[] = {
+      {"inside", 0, 0, {0, 0, 3, 3}, 9},
+      {"past the right and bottom edge", 2, 2, {0, 0, 3, 3}, 4},
+      {"past the left and top edge", -2, -1, {0, 0, 3, 3}, 2},
+      {"wholly outside", 10, 0, {0, 0, 3, 3}, 0},
+      {"source reaching past its picture", 0, 0, {1, 1, 4, 4}, 4},
+      {"source left of its picture", 0, 0, {-2, 0, 1, 1}, 1},
+      {"empty rectangle", 0, 0, {0, 0, 0, 3}, 0},
+  };
+  for (const auto& c : cases) {
+    Bitmap dst(4, 4, 0), src(3, 3, 1);
+    CopyRect(dst, c.dx, c.dy, src, c.src);
+    int changed = 0;
+    for (uint32_t p : dst.Pixels()) changed += p == 1;
+    EXPECT_EQ(changed, c.changed) << c.what;
+  }
+}
+
+TEST(Raster, SourceOutsideItsPictureLeavesDestinationAlone) {
+  Bitmap dst(3, 1, 7), src(1, 1, 1);
+  CopyRect(dst, 0, 0, src, {-1, 0, 2, 1});
+  EXPECT_EQ(dst.Pixel(0, 0), 7u);
+  EXPECT_EQ(dst.Pixel(1, 0), 1u);
+  EXPECT_EQ(dst.Pixel(2, 0), 7u);
+}
+
+TEST(Raster, BrushCopyReplacesOnlyTheExactKey) {
+  Bitmap src(3, 1);
+  src.SetPixel(0, 0, kWhite);
+  src.SetPixel(1, 0, 0xFEFFFF);
+  src.SetPixel(2, 0, 0x102030);
+  Bitmap dst(3, 1, 0x555555);
+  dst.brush = kBlack;
+  BrushCopy(dst, 0, 0, src, {0, 0, 3, 1}, kWhite);
+  EXPECT_EQ(dst.Pixel(0, 0), kBlack);
+  EXPECT_EQ(dst.Pixel(1, 0), 0xFEFFFFu);
+  EXPECT_EQ(dst.Pixel(2, 0), 0x102030u);
+}
+
+TEST(Raster, MonoPictureStaysBlackAndWhite) {
+  Bitmap b(2, 1);
+  b.SetPixel(0, 0, kWhite);
+  b.SetPixel(1, 0, kBlack);
+  b.ReduceToMono();
+  EXPECT_EQ(b.Pixel(0, 0), kWhite);
+  EXPECT_EQ(b.Pixel(1, 0), kBlack);
+  Bitmap grey(2, 1, 0x202020);
+  b.mode = CopyMode::SrcPaint;
+  CopyRect(b, 0, 0, grey, {0, 0, 2, 1});
+  EXPECT_EQ(b.Pixel(0, 0), kWhite);
+  EXPECT_EQ(b.Pixel(1, 0), kBlack);
+}
+
+TEST(Raster, DamageRecordsTheClippedDestination) {
+  std::vector<Rect> damage;
+  Bitmap dst(10, 10);
+  dst.damage = &damage;
+  Bitmap src(4, 4);
+  CopyRect(dst, 8, -1, src, {0, 0, 4, 4});
+  CopyRect(dst, 20, 20, src, {0, 0, 4, 4});
+  ASSERT_EQ(damage.size(), 1u);
+  EXPECT_EQ(damage[0], (Rect{8, 0, 10, 3}));
+}
+
+}  // namespace
+}  // namespace marovane

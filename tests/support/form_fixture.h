@@ -1,0 +1,22 @@
+// A fresh form over the fake platform, for tests.
+#pragma once
+
+#include <memory>
+
+#include "app/lunko_u.h"
+#include "shell/fake/fake_platform.h"
+#include "shell/resources.h"
+
+namespace marovane::testing {
+
+struct FormFixture {
+  FakePlatform plat;
+  std::unique_ptr<TMarovaneFm> fm;
+
+  explicit FormFixture(const ResourceStore& res = EmbeddedResources())
+      : fm(std::make_unique<TMarovaneFm>(plat, res)) {}
+  TMarovaneFm& operator*() { return *fm; }
+  TMarovaneFm* operator->() { return fm.get(); }
+};
+
+}  // namespace marovane::testing
