@@ -99,7 +99,8 @@ def check_clip(path, length):
     seconds = count / RATE
     if abs(seconds - length) > LENGTH_TOLERANCE:
         fails.append(f"{name}: {seconds:.4f} s ({count} samples), "
-                     f"want {length:.2f} s +- {LENGTH_TOLERANCE * 1000:.0f} ms")
+                     f"want {length:.2f} s "
+                     f"+- {LENGTH_TOLERANCE * 1000:.0f} ms")
     pcm = struct.unpack(f"<{count}h", samples)
     peak = max(abs(s) for s in pcm)
     rms = math.sqrt(sum(s * s for s in pcm) / count)

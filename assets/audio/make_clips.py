@@ -3,7 +3,8 @@
 
 Each clip is a small recipe: spoken words from espeak-ng, raised with sox
 into a little creature's voice, and effects synthesised by sox (chirps,
-pips, a boing, sparkles), placed at given offsets and mixed.  The mix is
+pips, sparkles; the boing is computed here), placed at given offsets and
+mixed.  The mix is
 levelled (peak about -3 dBFS, loud effects held back to the speech level),
 cut to the clip's exact sample count and faded at both ends.
 
@@ -69,19 +70,14 @@ def chirp(at, f0, f1, dur, gain=-6.0, shape="sine"):
               ["fade", "h", "0.01", f"{dur}", f"{dur * 0.5:.3f}"])
 
 
-def boing(at, dur=0.42, base=170, gain=0.0):
-    """A spring: a low tone that jumps up and wobbles down to rest."""
-    bends = []
-    t = 0.0
-    swing = 700
-    while t + 0.05 < dur - 0.05 and swing > 40:
-        bends.append(f"{t:.3f},{swing},{t + 0.045:.3f}")
-        bends.append(f"{t + 0.045:.3f},{-int(swing * 0.75)},{t + 0.09:.3f}")
-        t += 0.09
-        swing = int(swing * 0.45)
-    return fx(["synth", f"{dur}", "triangle", f"{base}"], at, gain,
-              ["bend"] + bends +
-              ["fade", "q", "0.005", f"{dur}", f"{dur * 0.7:.3f}"])
+def boing(at, dur=0.46, base=240, gain=0.0):
+    """A spring: a low twang whose pitch wobbles fast and settles.
+
+    sox's bend effect is too coarse for a wobble this quick, so this one is
+    computed here, sample by sample (no randomness, so it is reproducible).
+    """
+    return {"kind": "boing", "at": at, "gain": gain, "dur": dur,
+            "base": base}
 
 
 # Clip index: (length in seconds, segments).  What each one is for:
@@ -188,13 +184,40 @@ def render_fx(seg, tmp, tag):
     return out
 
 
+def render_boing(seg, tmp, tag):
+    dur, base = seg["dur"], seg["base"]
+    count = round(dur * RATE)
+    phase = 0.0
+    pcm = []
+    for i in range(count):
+        t = i / RATE
+        wobble = 0.45 * math.sin(2 * math.pi * 13 * t) * math.exp(-t / 0.14)
+        freq = base * (1.0 + 0.35 * t / dur) * (1.0 + wobble)
+        phase += 2 * math.pi * freq / RATE
+        env = (min(1.0, t / 0.004, (dur - t) / 0.04) *
+               math.exp(-t / 0.16))
+        wave_ = (math.sin(phase) + 0.35 * math.sin(2 * phase) +
+                 0.15 * math.sin(3 * phase))
+        pcm.append(int(round(18000 * env * wave_)))
+    raw = os.path.join(tmp, f"{tag}_raw.wav")
+    with wave.open(raw, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(struct.pack(f"<{count}h", *pcm))
+    out = os.path.join(tmp, f"{tag}.wav")
+    sox(raw, out, "gain", "-n", "-3")
+    return out
+
+
 def build_clip(index, length, segments, outdir, tmp):
     total = round(length * RATE)
     placed = []
     for k, seg in enumerate(segments):
         tag = f"c{index}_{k}"
-        src = (render_word if seg["kind"] == "word" else render_fx)(
-            seg, tmp, tag)
+        render = {"word": render_word, "fx": render_fx,
+                  "boing": render_boing}[seg["kind"]]
+        src = render(seg, tmp, tag)
         pos = os.path.join(tmp, f"{tag}_at.wav")
         sox(src, pos, "pad", f"{round(seg['at'] * RATE)}s",
             "pad", "0", f"{total}s", "trim", "0", f"{total}s")

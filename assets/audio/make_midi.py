@@ -155,27 +155,27 @@ def melody_track():
 
 def bells_track():
     """Glockenspiel: quiet held chord tones in B, doubling the tune in A''."""
-    t = Track("Bells", channel=1, program=9, volume=70, pan=80, reverb=60)
+    t = Track("Bells", channel=1, program=9, volume=110, pan=80, reverb=60)
     for bar in range(16, 24):
         for half in range(2):
             root, q = chord_tones(CHORDS[2 * bar + half])
             key = 84 + root + q[1]
             while key > 91:
                 key -= 12
-            t.note(bar * BAR + half * 2 * TPB, key, 2 * TPB - 60, 56)
+            t.note(bar * BAR + half * 2 * TPB, key, 2 * TPB - 60, 88)
     for bar in range(24, 32):
         pos = 0.0
         for key, beats in phrase(MELODY[bar]):
             if key is not None:
                 t.note(bar * BAR + round(pos * TPB), key + 12,
-                       max(60, round(beats * TPB) - 60), 48)
+                       max(60, round(beats * TPB) - 60), 80)
             pos += beats
     return t
 
 
 def marimba_track():
     """Marimba: chord tones in running eighths."""
-    t = Track("Marimba", channel=2, program=12, volume=90, pan=44, reverb=40)
+    t = Track("Marimba", channel=2, program=12, volume=112, pan=44, reverb=40)
     shape = (0, 1, 2, 1, 3, 1, 2, 1)   # index into the chord's voicing
     for half, name in enumerate(CHORDS):
         root, q = chord_tones(name)
@@ -187,7 +187,7 @@ def marimba_track():
             voicing[3] = base + q[3]
         for k in range(4):
             idx = shape[(half % 2) * 4 + k]
-            vel = 70 if k == 0 else 58
+            vel = 84 if k == 0 else 72
             t.note(half * 2 * TPB + k * TPB // 2, voicing[idx],
                    TPB // 2 - 30, vel)
     return t
