@@ -216,7 +216,7 @@ def faded(vivid):
                      np.float64)
     edges = np.asarray(Image.fromarray(lum.astype(np.uint8)).filter(ImageFilter.FIND_EDGES),
                        np.float64)
-    g = 160 + (lum - 150) * 0.5 - edges * 0.7
+    g = 172 + (lum - 150) * 0.48 - edges * 0.6
     rng = np.random.default_rng(5)
     # plaster blotches and dust
     blot = rng.normal(0, 1, (WH // 8 + 1, WW // 8 + 1))
