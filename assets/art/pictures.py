@@ -219,16 +219,16 @@ def faded(vivid):
     g = 172 + (lum - 150) * 0.48 - edges * 0.6
     rng = np.random.default_rng(5)
     # plaster blotches and dust
-    blot = rng.normal(0, 1, (WH // 8 + 1, WW // 8 + 1))
+    blot = rng.normal(0, 1, (WH // 48 + 2, WW // 48 + 2))
     blot = np.asarray(Image.fromarray(((blot * 30) + 128).clip(0, 255).astype(np.uint8))
                       .resize((WW, WH), Image.BICUBIC), np.float64) - 128
-    g += blot * 0.22 + rng.normal(0, 2.5, g.shape)
+    g += blot * 0.4 + rng.normal(0, 3.0, g.shape)
     out = np.stack([g * 1.02 + 4, g * 0.99 + 2, g * 0.93 - 2], -1)
     im = Image.fromarray(np.clip(out, 0, 255).astype(np.uint8))
     d = ImageDraw.Draw(im)
     prng = random.Random(99)
     # hairline cracks in the old wall
-    for k in range(16):
+    for k in range(10):
         x, y = prng.uniform(0, WW), prng.uniform(0, WH)
         ang = prng.uniform(0, 2 * math.pi)
         pts = [(x, y)]
@@ -237,7 +237,7 @@ def faded(vivid):
             x += 9 * math.cos(ang)
             y += 9 * math.sin(ang)
             pts.append((x, y))
-        d.line(pts, fill=(112, 106, 100), width=1)
+        d.line(pts, fill=(128, 122, 114), width=1)
     # vignette: darker at the edges, like an old print
     yy, xx = np.mgrid[0:WH, 0:WW]
     v = 1 - 0.18 * (((xx - WW / 2) / (WW / 2)) ** 2 + ((yy - WH / 2) / (WH / 2)) ** 2)
