@@ -7,8 +7,6 @@ namespace {
 
 // The hidden picture "a2" sits on a copy of "a1" at this point.
 constexpr int kHiddenX = 280, kHiddenY = 115;
-// Parked save-under rectangles lie wholly outside the picture (no frame exceeds 127 x 140).
-constexpr int kParkedLeft = -200, kParkedTop = -200;
 constexpr int kSetCellsToZero = 100;
 
 }  // namespace
@@ -49,8 +47,7 @@ void TMarovaneFm::SetStage(int s) {
   }
 
   // Every sprite's next restore paints its old save-under off the picture.
-  for (int i = -3 * CharCount; i <= CharCount; ++i)
-    ObjRect[i] = BoxRect(kParkedLeft, kParkedTop, 1, 1);
+  ParkSaveRects();
 }
 
 void TMarovaneFm::ResetChar(int c) {
