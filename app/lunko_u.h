@@ -65,6 +65,9 @@ class TMarovaneFm : public GameState {
   // ---- world/: compositing and the view ----
   void SaveUnder(int slot);
   void RestoreUnder(int slot);
+  // Moves the save rectangles of slots -9..3 off the picture, so that their next restores paint
+  // nothing onto a new world picture (the stage set-up calls it).
+  void ParkSaveRects();
   void MaskedFrameCopy(int slot, const Rect& frame);
   void DrawCursor();
   void DrawCharacter(int c);

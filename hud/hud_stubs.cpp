@@ -29,10 +29,5 @@ bool TMarovaneFm::SpinEditKey(int, bool) { return false; }
 bool TMarovaneFm::SpinEditMouseDown(MouseButton, int, int) { return false; }
 void TMarovaneFm::SetStage(int) {}
 void TMarovaneFm::ResetChar(int) {}
-void TMarovaneFm::AddPoints(int, int32_t) {}
-void TMarovaneFm::LoadRecords() {}
-bool TMarovaneFm::SaveRecords() { return true; }
-int32_t TMarovaneFm::RecordsCheck() { return 0; }
-int TMarovaneFm::RankOf(int32_t) { return 0; }
 
 }  // namespace marovane
