@@ -349,7 +349,7 @@ def faded(vivid):
             x += 9 * math.cos(ang)
             y += 9 * math.sin(ang)
             pts.append((x, y))
-        d.line(pts, fill=(128, 122, 114), width=1)
+        d.line(pts, fill=(140, 134, 126), width=1)
     # vignette: darker at the edges, like an old print
     yy, xx = np.mgrid[0:WH, 0:WW]
     v = 1 - 0.18 * (((xx - WW / 2) / (WW / 2)) ** 2 + ((yy - WH / 2) / (WH / 2)) ** 2)

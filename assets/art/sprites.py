@@ -243,20 +243,19 @@ def draw_ears(cr, c, view, p, lw, front_layer, tilt=0.0):
                 cr.set_source_rgb(*rgb01(p["inner"]))
                 cr.fill()
             cr.restore()
-    else:           # round ears and a tuft
+    else:           # a chick's crest of three feathers and a curl
         if not front_layer:
-            sides = (-1, 1) if view != "right" else (-0.6,)
-            for s in sides:
-                ell(cr, hx + s * 22, -50, 9, 9)
-                paint(cr, p["base"], p["ink"], lw)
-                if view != "back":
-                    ell(cr, hx + s * 22, -50, 4.5, 4.5)
-                    cr.set_source_rgb(*rgb01(p["inner"]))
-                    cr.fill()
+            for k, a in enumerate((-0.5, 0.05, 0.55)):
+                cr.save()
+                cr.translate(hx + 4 * (k - 1), -50)
+                cr.rotate(a + tilt)
+                ell(cr, 0, -10, 5.5, 12)
+                paint(cr, p["base"] if k != 1 else p["light"], p["ink"], lw)
+                cr.restore()
         else:
             cr.move_to(hx - 2, -54)
-            cr.curve_to(hx - 6, -66, hx + 6, -70, hx + 8, -62)
-            cr.curve_to(hx + 4, -64, hx + 2, -60, hx + 3, -55)
+            cr.curve_to(hx - 6, -64, hx + 6, -68, hx + 8, -60)
+            cr.curve_to(hx + 4, -62, hx + 2, -59, hx + 3, -55)
             cr.close_path()
             paint(cr, p["shade"], p["ink"], lw * 0.8)
 
