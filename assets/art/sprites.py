@@ -358,10 +358,10 @@ def render_sheet(cols, rows, fw, fh, pal, draw_frame):
 
 def cursor_sheet():
     def f(cr, i, j):
-        draw_ball(cr, 12.5, 12.5, 5.6, i * math.pi / 32 * 2, pulse=0.12 * (i % 2),
+        draw_ball(cr, 12.5, 12.5, 6.6, i * math.pi / 32 * 2, pulse=0.1 * (i % 2),
                   lw=1.1)
         # glint
-        ell(cr, 10.6, 10.4, 1.3, 1.0)
+        ell(cr, 10.3, 10.1, 1.5, 1.1)
         cr.set_source_rgb(*rgb01(BALL[3]))
         cr.fill()
     return render_sheet(4, 1, 25, 25, BALL_PAL, f)
