@@ -402,12 +402,12 @@ def form1_sheet(c):
         cr.translate(-5, 0)
         phase = i * math.pi / 16
         draw_ball(cr, -6, 12, 17, phase, pulse=0.06 * (i % 2), lw=1.6)
+        kick = math.sin(i * math.pi / 2)
         cr.save()
-        cr.translate(-2, -7)
-        cr.rotate(math.radians(72))
+        cr.translate(-2, -7 - 1.5 * (i % 2))     # bobbing as the ball rolls
+        cr.rotate(math.radians(72 - 3 * kick))
         cr.scale(0.7, 0.7)
         cr.translate(0, -12)
-        kick = math.sin(i * math.pi / 2)
         draw_char(cr, c, "right", legs=(0.8 * kick, -0.8 * kick), arms=(1.2, 1.0 + 0.2 * kick),
                   lw=3.4, ear_tilt=-0.75 - 0.08 * kick)
         cr.restore()
