@@ -402,16 +402,16 @@ def faded(vivid):
     d = ImageDraw.Draw(im)
     prng = random.Random(99)
     # hairline cracks in the old wall
-    for k in range(10):
+    for k in range(7):
         x, y = prng.uniform(0, WW), prng.uniform(0, WH)
         ang = prng.uniform(0, 2 * math.pi)
         pts = [(x, y)]
-        for j in range(prng.randint(8, 22)):
+        for j in range(prng.randint(6, 14)):
             ang += prng.uniform(-0.6, 0.6)
             x += 9 * math.cos(ang)
             y += 9 * math.sin(ang)
             pts.append((x, y))
-        d.line(pts, fill=(140, 134, 126), width=1)
+        d.line(pts, fill=(150, 144, 136), width=1)
     # vignette: darker at the edges, like an old print
     yy, xx = np.mgrid[0:WH, 0:WW]
     v = 1 - 0.18 * (((xx - WW / 2) / (WW / 2)) ** 2 + ((yy - WH / 2) / (WH / 2)) ** 2)
