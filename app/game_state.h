@@ -43,6 +43,7 @@ struct CharArray {
     assert(c >= 1 && c <= CharCount);
     return v[static_cast<size_t>(c - 1)];
   }
+  bool operator==(const CharArray&) const = default;
 };
 
 struct Vec2 {

@@ -1,0 +1,109 @@
+// The program entry: SDL start-up, the main form's life and the message loop.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "app/lunko_u.h"
+#include "app/main_loop.h"
+#include "shell/resources.h"
+#include "shell/sdl/sdl_platform.h"
+
+namespace {
+
+using marovane::SdlPlatform;
+using marovane::TMarovaneFm;
+using Clock = std::chrono::steady_clock;
+
+// For measuring only: with MAROVANE_TICKLOG=FILE set, the millisecond counter comes from a
+// clock whose origin is known, so each tick's start can be compared with the moment it fell
+// due; one line per tick ("due_ms lateness_us") is written to FILE at exit.
+class TickLogPlatform : public SdlPlatform {
+ public:
+  explicit TickLogPlatform(std::string path) : path_(std::move(path)) {}
+  ~TickLogPlatform() override {
+    if (FILE* f = std::fopen(path_.c_str(), "w")) {
+      for (const auto& [due, late] : log_) std::fprintf(f, "%u %lld\n", due, late);
+      std::fclose(f);
+    }
+  }
+  void Watch(const TMarovaneFm* fm) { fm_ = fm; }
+
+  uint32_t TickCount() override {
+    lastRead_ = Clock::now();
+    return static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(lastRead_ - origin_).count());
+  }
+  // The loop presents after every idle call: a changed LastTick means the idle call ticked,
+  // and the reading that started the tick was the last one made.
+  void Present() override {
+    if (fm_ && fm_->LastTick != seenTick_) {
+      if (ticked_) {
+        const uint32_t due = seenTick_ + fm_->Speed;
+        const auto dueAt = origin_ + std::chrono::milliseconds(due);
+        log_.emplace_back(due, static_cast<long long>(
+                                   std::chrono::duration_cast<std::chrono::microseconds>(
+                                       lastRead_ - dueAt).count()));
+      }
+      ticked_ = true;
+      seenTick_ = fm_->LastTick;
+    }
+    SdlPlatform::Present();
+  }
+
+ private:
+  std::string path_;
+  const TMarovaneFm* fm_ = nullptr;
+  Clock::time_point origin_ = Clock::now(), lastRead_ = origin_;
+  uint32_t seenTick_ = 0;
+  bool ticked_ = false;
+  std::vector<std::pair<uint32_t, long long>> log_;
+};
+
+uint64_t SeedFromClock() {
+  const auto wall = std::chrono::system_clock::now().time_since_epoch().count();
+  const auto mono = Clock::now().time_since_epoch().count();
+  return static_cast<uint64_t>(wall) ^ (static_cast<uint64_t>(mono) << 17);
+}
+
+}  // namespace
+
+int main(int, char**) {
+  // Without this the window surface silently turns the window into an OpenGL one, which
+  // loses its shape.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "marovane: cannot open a display (%s); run it on an X11 or Wayland desktop\n",
+                 SDL_GetError());
+    return 1;
+  }
+  int status = 0;
+  {
+    std::unique_ptr<SdlPlatform> plat;
+    TickLogPlatform* tickLog = nullptr;
+    if (const char* log = std::getenv("MAROVANE_TICKLOG"); log && *log) {
+      auto p = std::make_unique<TickLogPlatform>(log);
+      tickLog = p.get();
+      plat = std::move(p);
+    } else {
+      plat = std::make_unique<SdlPlatform>();
+    }
+    TMarovaneFm fm(*plat, marovane::EmbeddedResources());
+    if (tickLog) tickLog->Watch(&fm);
+    if (!fm.FormCreate(SeedFromClock())) {
+      status = 1;  // the message has been shown
+    } else {
+      plat->ShowWindow();
+      fm.FormPaint();
+      // SIGINT and SIGTERM reach the loop as a close request, so the records are saved.
+      marovane::RunMessageLoop(fm);
+      fm.FormDestroy();
+    }
+  }
+  SDL_Quit();
+  return status;
+}

@@ -1,0 +1,92 @@
+// The Platform interface over SDL2 and SDL_mixer: the shaped window, input, time, sound,
+// music and the desktop services (documents, the save dialog, message boxes).
+#pragma once
+
+#include <sys/types.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "shell/platform.h"
+
+namespace marovane {
+
+class SdlPlatform : public Platform {
+ public:
+  // Expects SDL's video subsystem to be initialised; opens the audio device itself (running
+  // silently when there is none).
+  SdlPlatform();
+  ~SdlPlatform() override;
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+  void CreateWindow(int w, int h, const std::string& title) override;
+  void ShowWindow() override;
+  Bitmap& Surface() override { return surface_; }
+  void Present() override;
+  void SetWindowShape(const std::vector<Rect>& boxes) override;
+  Point WindowPos() override;
+  void SetWindowPos(int left, int top) override;
+  void Minimize() override;
+  Point ScreenSize() override;
+  void SetPointer(int screenX, int screenY) override;
+
+  bool PollEvent(Event& e) override;
+  void WaitEvent(uint32_t ms) override;
+  uint32_t TickCount() override;
+  bool KeyHeld(PolledKey k) override;
+  bool HasFocus() override;
+
+  void LoadClip(int i, std::span<const uint8_t> wav) override;
+  void PlayClip(int i) override;
+  void StopClip() override;
+  bool OpenMusic(const std::string& path, std::string& error) override;
+  void PlayMusic() override;
+
+  void OpenDocument(const std::string& path) override;
+  void StartSaveDialog(const std::string& suggestedPath) override;
+  void ShowMessage(const std::string& text) override;
+  void Warn(const std::string& line) override;
+  std::string ExecutableDir() override;
+  std::string UserDataDir() override;
+
+ private:
+  void OpenAudio();
+  bool Translate(const SDL_Event& ev, Event& e);
+  bool MusicEnded(Event& e);
+  bool SynthesizeDragMove(Event& e);
+  bool PollDialog(Event& e);
+  bool SpawnDialog(const std::vector<std::string>& argv);
+  void FinishDialogWithoutProgram(const std::string& suggestedPath);
+
+  SDL_Window* window_ = nullptr;
+  bool shaped_ = false;     // the window was created as a shaped window
+  bool hasShape_ = false;   // its shape has been applied
+  bool minimised_ = false;  // a minimise was seen and no restore since
+  Point pos_{0, 0};         // where the game last put the window
+  Bitmap surface_;
+  std::vector<Rect> damage_;
+
+  // The left button is held: the window may be dragged, so the pointer is polled.
+  bool leftHeld_ = false;
+  Point lastGlobal_{-1, -1};
+
+  bool audio_ = false;  // the audio device is open
+  std::vector<Mix_Chunk*> clips_;
+  Mix_Music* music_ = nullptr;
+  uint64_t musicStarted_ = 0;  // SDL ticks when the music was last started
+  std::string soundFont_;  // empty when none was found
+  uint32_t musicEndedEvent_ = 0;
+
+  pid_t dialogPid_ = -1;
+  int dialogFd_ = -1;
+  bool dialogEof_ = false;
+  std::string dialogOut_;
+  std::deque<Event> pending_;  // events the platform makes itself (a dialog answered at once)
+};
+
+}  // namespace marovane

@@ -1,0 +1,194 @@
+// The idle handler's timing, the message loop's waits, and the start-up sequence.
+#include <gtest/gtest.h>
+
+#include "app/main_loop.h"
+#include "support/catalogue_fixture.h"
+#include "support/form_fixture.h"
+
+namespace marovane {
+namespace {
+
+using testing::FixtureCatalogue;
+using testing::FormFixture;
+using testing::FullCatalogue;
+
+// Counts ticks by the view presentations they make: each tick presents the view once.
+int TicksSeen(FakePlatform& plat) {
+  plat.Present();
+  int n = 0;
+  for (const Rect& r : plat.presented) n += r == BoxRect(ViewLeft, ViewTop, ViewW, ViewH);
+  plat.presented.clear();
+  return n;
+}
+
+struct FormWithStage : FormFixture {
+  FormWithStage() {
+    plat.CreateWindow(788, 567, "test");
+    fm->WorldBmp.SetSize(WorldMaxX, WorldMaxY);
+  }
+};
+
+TEST(IdleTiming, FirstCallTicksAtOnce) {
+  FormWithStage f;
+  f.plat.now = 3600000;  // the counter runs from system start; LastTick starts at 0
+  f->AppEvIdle();
+  EXPECT_EQ(TicksSeen(f.plat), 1);
+  EXPECT_EQ(f->LastTick, 3600000u);
+}
+
+TEST(IdleTiming, TicksWhenTheIntervalHasPassedAndNeverCatchesUp) {
+  struct Step {
+    uint32_t now;
+    int ticks;
+  };
+  FormWithStage f;
+  f->Speed = 55;
+  f->LastTick = 1000;
+  const Step steps[] = {
+      {1054, 0},  // 54 ms: not yet
+      {1055, 1},  // exactly Speed
+      {1056, 0},
+      {1500, 1},  // far late: one tick, not eight
+      {1501, 0},
+      {1555, 1},  // timed from the reading before the late tick
+  };
+  for (const auto& s : steps) {
+    f.plat.now = s.now;
+    f->AppEvIdle();
+    EXPECT_EQ(TicksSeen(f.plat), s.ticks) << "at " << s.now;
+  }
+}
+
+TEST(IdleTiming, SpeedZeroTicksOnEveryCall) {
+  FormWithStage f;
+  f->Speed = 0;
+  f->LastTick = 77;
+  f.plat.now = 77;
+  for (int i = 0; i < 3; ++i) f->AppEvIdle();
+  EXPECT_EQ(TicksSeen(f.plat), 3);
+  EXPECT_EQ(f->MsUntilNextTick(), 0u);
+}
+
+TEST(IdleTiming, CounterWrapKeepsTheTrueElapsedTime) {
+  FormWithStage f;
+  f->Speed = 55;
+  f->LastTick = 0xFFFFFFF0u;
+  f.plat.now = 0x26;  // 0x36 = 54 ms later, across the wrap
+  f->AppEvIdle();
+  EXPECT_EQ(TicksSeen(f.plat), 0);
+  EXPECT_EQ(f->MsUntilNextTick(), 1u);
+  f.plat.now = 0x27;
+  f->AppEvIdle();
+  EXPECT_EQ(TicksSeen(f.plat), 1);
+}
+
+TEST(MessageLoop, WaitsUntilTheNextTickIsDueAndHandlesEventsFirst) {
+  FormWithStage f;
+  f->Speed = 55;
+  f->LastTick = 0;
+  f.plat.now = 100;
+  int polls = 0;
+  f.plat.events.push_back({});  // a paint before the first tick
+  f.plat.advanceClockOnWait = true;
+  // Run the loop until the clock passes 250 ms, then close.
+  for (int guard = 0; guard < 20 && f.plat.now < 250; ++guard) {
+    Event e;
+    while (f.plat.PollEvent(e)) f->HandleEvent(e), ++polls;
+    f->AppEvIdle();
+    f.plat.Present();
+    if (const uint32_t wait = f->MsUntilNextTick(); wait > 0) f.plat.WaitEvent(wait);
+  }
+  EXPECT_EQ(polls, 1);
+  ASSERT_FALSE(f.plat.waits.empty());
+  for (uint32_t w : f.plat.waits) EXPECT_EQ(w, 55u);
+  f.plat.events.push_back({Event::Type::Close});
+  RunMessageLoop(*f);
+  EXPECT_TRUE(f->QuitRequested);
+}
+
+TEST(StartUp, RunsEveryStepWithTheFullCatalogue) {
+  const FixtureCatalogue cat = FullCatalogue();
+  const ResourceStore store = cat.Store();
+  FormFixture f(store);
+  f.plat.screen = {1024, 768};
+  ASSERT_TRUE(f->FormCreate(1)) << (f.plat.messages.empty() ? "" : f.plat.messages[0]);
+  EXPECT_TRUE(f.plat.messages.empty());
+  EXPECT_EQ(f.plat.title, "Marovane");
+  EXPECT_EQ(f.plat.Surface().Width(), 788);
+  EXPECT_EQ(f.plat.Surface().Height(), 567);
+  EXPECT_EQ(f.plat.windowPos, (Point{118, 86}));
+  EXPECT_EQ(f.plat.shape.size(), 78u);
+  ASSERT_EQ(f.plat.pointerMoves.size(), 1u);
+  EXPECT_EQ(f.plat.pointerMoves[0], (Point{118 + 734, 86 + 4}));
+  EXPECT_EQ(f.plat.clips.size(), 22u);
+  EXPECT_EQ(f->ObjX[0], 1131);
+  EXPECT_EQ(f->ObjY[0], 339);
+  for (int c = 1; c <= CharCount; ++c) {
+    const int ax = std::abs(f->ObjX[c] - 1131), ay = std::abs(f->ObjY[c] - 339);
+    EXPECT_TRUE(ax >= 100 && ax <= 349) << c;
+    EXPECT_TRUE(ay >= 100 && ay <= 349) << c;
+    EXPECT_EQ(f->ObjStep[c], 6);
+    EXPECT_EQ(f->ObjDiagStep[c], 4);
+  }
+  EXPECT_EQ(f->ObjStep[0], 12);
+  EXPECT_EQ(f->ObjDiagStep[0], 8);
+  for (int s = -9; s <= -1; ++s) EXPECT_EQ(f->ObjStep[s], 2) << s;
+  EXPECT_EQ(f->ObjFrameW[-5], 127);
+  EXPECT_EQ(f->ObjFrameW[-8], 109);
+  EXPECT_TRUE(f->ObjSheet[kStampSlot].IsMono());
+  EXPECT_EQ(f->SparkUnder[2].Width(), 7);
+}
+
+TEST(StartUp, SameSeedSameStart) {
+  const FixtureCatalogue cat = FullCatalogue();
+  const ResourceStore store = cat.Store();
+  FormFixture a(store), b(store);
+  ASSERT_TRUE(a->FormCreate(42));
+  ASSERT_TRUE(b->FormCreate(42));
+  for (int c = 1; c <= CharCount; ++c) {
+    EXPECT_EQ(a->ObjX[c], b->ObjX[c]);
+    EXPECT_EQ(a->ObjY[c], b->ObjY[c]);
+    EXPECT_EQ(a->ObjDir[c], b->ObjDir[c]);
+  }
+}
+
+struct MissingCase {
+  const char* type;
+  const char* name;
+  bool windowMade, shapeSet;
+};
+
+TEST(StartUp, AMissingResourceStopsTheSequenceWithAMessageNamingIt) {
+  const MissingCase cases[] = {
+      {"WAV", "Z105", false, false},   // the voice bank comes before the window
+      {"BMP", "BUHIN2", true, false},  // after the window is made, before the shape
+      {"BMP", "JIKI23", true, false},  // the carried forms come before the shape
+  };
+  for (const auto& c : cases) {
+    FixtureCatalogue cat = FullCatalogue();
+    cat.files.erase(std::string(c.type) + "/" + c.name);
+    const ResourceStore store = cat.Store();
+    FormFixture f(store);
+    EXPECT_FALSE(f->FormCreate(1)) << c.name;
+    ASSERT_EQ(f.plat.messages.size(), 1u) << c.name;
+    std::string lower = c.name;
+    for (auto& ch : lower) ch = char(std::tolower(ch));
+    EXPECT_NE(f.plat.messages[0].find(lower), std::string::npos) << f.plat.messages[0];
+    EXPECT_EQ(f.plat.created, c.windowMade) << c.name;
+    EXPECT_EQ(!f.plat.shape.empty(), c.shapeSet) << c.name;
+    EXPECT_TRUE(f.plat.pointerMoves.empty()) << c.name;
+  }
+}
+
+TEST(StartUp, AnUndecodablePictureIsNoError) {
+  FixtureCatalogue cat = FullCatalogue();
+  cat.Add("JPG", "PENIA", {0xFF, 0xD8, 0x00});
+  const ResourceStore store = cat.Store();
+  FormFixture f(store);
+  EXPECT_TRUE(f->FormCreate(1));
+  EXPECT_TRUE(f->PortraitBmp.IsEmpty());
+  EXPECT_TRUE(f.plat.messages.empty());
+}
+
+}  // namespace
+}  // namespace marovane

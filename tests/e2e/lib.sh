@@ -1,0 +1,78 @@
+# Shared steps of the window tests: a private X server, a copy of the game in a temp folder,
+# and helpers to find its window. Source it with GAME set to the executable under test.
+set -euo pipefail
+
+for tool in Xvfb xdotool xwininfo xwd convert; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+ARTEFACTS=${ARTEFACTS:-$PWD/e2e-artefacts}
+mkdir -p "$ARTEFACTS"
+WORK=$(mktemp -d)
+XVFB_PID=
+GAME_PID=
+
+cleanup() {
+  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null && wait "$GAME_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  rm -rf "$WORK"
+  return 0
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; [ -f "$WORK/stderr" ] && sed 's/^/  game: /' "$WORK/stderr"; exit 1; }
+
+# Starts Xvfb on a display number it picks itself (no races between parallel tests).
+start_x() {
+  local fdfile="$WORK/display"
+  Xvfb -displayfd 3 -screen 0 "${SCREEN:-1024x768x24}" -nolisten tcp -br 3>"$fdfile" \
+    2>"$WORK/xvfb.log" &
+  XVFB_PID=$!
+  for _ in $(seq 100); do
+    [ -s "$fdfile" ] && break
+    sleep 0.05
+  done
+  [ -s "$fdfile" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$fdfile")"
+}
+
+# Copies the game into its own folder (its records land there) and starts it.
+# Extra arguments are VAR=value settings for its environment.
+start_game() {
+  mkdir -p "$WORK/game"
+  cp "$GAME" "$WORK/game/marovane"
+  (cd "$WORK/game" && exec env SDL_AUDIODRIVER=dummy "$@" ./marovane 2>"$WORK/stderr") &
+  GAME_PID=$!
+}
+
+# Waits for the game's visible window and prints its id.
+find_window() {
+  local wid=
+  for _ in $(seq 100); do
+    wid=$(xdotool search --onlyvisible --name '^Marovane$' 2>/dev/null | head -n1 || true)
+    [ -n "$wid" ] && break
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before it showed its window"
+    sleep 0.1
+  done
+  [ -n "$wid" ] || fail "no window appeared"
+  echo "$wid"
+}
+
+# Prints "X Y W H" of a window from xwininfo.
+window_geometry() {
+  xwininfo -id "$1" | awk '
+    /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+    /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
+}
+
+# Saves the window's part of the screen as a PNG.
+screenshot() {
+  local x y w h
+  read -r x y w h < <(window_geometry "$1")
+  xwd -root -silent | convert xwd:- -crop "${w}x${h}+${x}+${y}" +repage "$2"
+}
+
+# Prints the colour of pixel (x, y) of a PNG as "R,G,B".
+pixel() {
+  convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}

@@ -1,0 +1,57 @@
+// Reads a window's X bounding shape back from the server (XShapeGetRectangles) and compares
+// it pixel by pixel with the game's outline over the whole window. Usage: xshape_check WINDOW-ID
+// Prints the mismatches and exits 0 only when the shape is exactly the outline.
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
+
+#include "shell/window_shape.h"
+
+int main(int argc, char** argv) {
+  constexpr int kW = 788, kH = 567;
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: xshape_check WINDOW-ID\n");
+    return 2;
+  }
+  Display* dpy = XOpenDisplay(nullptr);
+  if (!dpy) {
+    std::fprintf(stderr, "xshape_check: no display\n");
+    return 2;
+  }
+  const Window win = std::strtoul(argv[1], nullptr, 0);
+  int count = 0, ordering = 0;
+  XRectangle* rects = XShapeGetRectangles(dpy, win, ShapeBounding, &count, &ordering);
+  std::printf("X shape: %d rectangles\n", count);
+
+  std::vector<char> got(kW * kH, 0), want(kW * kH, 0);
+  int outside = 0;  // shape pixels beyond the 788 x 567 window
+  for (int i = 0; i < count; ++i)
+    for (int y = rects[i].y; y < rects[i].y + rects[i].height; ++y)
+      for (int x = rects[i].x; x < rects[i].x + rects[i].width; ++x) {
+        if (x < 0 || y < 0 || x >= kW || y >= kH)
+          ++outside;
+        else
+          got[y * kW + x] = 1;
+      }
+  for (const auto& b : marovane::WindowOutline())
+    for (int y = b.top; y < b.bottom; ++y)
+      for (int x = b.left; x < b.right; ++x) want[y * kW + x] = 1;
+
+  int missing = 0, extra = 0, shown = 0, inside = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const char g = got[y * kW + x], w = want[y * kW + x];
+      inside += w;
+      if (g == w) continue;
+      (w ? missing : extra)++;
+      if (shown++ < 10) std::printf("  (%d, %d): %s\n", x, y, w ? "missing" : "extra");
+    }
+  std::printf("outline pixels %d, missing %d, extra %d, beyond the window %d\n", inside, missing,
+              extra, outside);
+  if (rects) XFree(rects);
+  XCloseDisplay(dpy);
+  return (count > 0 && missing == 0 && extra == 0 && outside == 0) ? 0 : 1;
+}

@@ -1,0 +1,515 @@
+// Scoring, the records file (reading, rewriting, check value, atomic replace, fallback folder)
+// and the level table.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+
+#include "hud/records.h"
+#include "tests/support/form_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace marovane {
+namespace {
+
+using testing::FormFixture;
+using testing::TempDir;
+
+constexpr const char* kSection = "Sarn_sys.ini";
+
+// Resets the shared write hook whatever a test leaves in it.
+struct HookGuard {
+  ~HookGuard() { g_fileWriteHook = {}; }
+};
+
+std::string Records(const TempDir& dir) { return ReadWholeFile(dir / kSection).value_or("<none>"); }
+
+// A records file written by the game itself for the given counters.
+std::string SavedFile(const CharArray<int32_t>& sub, const CharArray<int32_t>& total,
+                      int32_t speedValue) {
+  TempDir dir;
+  FormFixture f;
+  f.plat.exeDir = f->ExeDir = dir.path;
+  f->Sub = sub;
+  f->Total = total;
+  f->Speed = static_cast<uint16_t>(speedValue);
+  EXPECT_TRUE(f->SaveRecords());
+  return Records(dir);
+}
+
+struct Loaded {
+  CharArray<int32_t> sub, total;
+  uint16_t speed;
+  bool u10, u100, u1000, u10000;
+};
+
+Loaded LoadFrom(const std::string& fileText) {
+  TempDir dir;
+  dir.Write(kSection, fileText);
+  FormFixture f;
+  f.plat.exeDir = f->ExeDir = dir.path;
+  f->LoadRecords();
+  return {f->Sub, f->Total, f->Speed, f->Unlock10, f->Unlock100, f->Unlock1000, f->Unlock10000};
+}
+
+// ---- the INI reader ----
+
+TEST(HudIni, ReadsValuesByTheRulesOfTheFormat) {
+  struct Case {
+    const char* what;
+    const char* text;
+    int32_t want;
+  };
+  const Case cases[] = {
+      {"plain", "[Sarn_sys.ini]\nspeed=40\n", 40},
+      {"section in another case", "[SARN_SYS.INI]\nspeed=41\n", 41},
+      {"key in another case", "[Sarn_sys.ini]\nSpEeD=42\n", 42},
+      {"blanks around key and value", "[ Sarn_sys.ini ]\n  speed =  43 \n", 43},
+      {"windows line endings", "[Sarn_sys.ini]\r\nspeed=44\r\n", 44},
+      {"no final line ending", "[Sarn_sys.ini]\nspeed=45", 45},
+      {"negative", "[Sarn_sys.ini]\nspeed=-46\n", -46},
+      {"plus sign", "[Sarn_sys.ini]\nspeed=+47\n", 47},
+      {"hex lower", "[Sarn_sys.ini]\nspeed=0x1f\n", 31},
+      {"hex upper prefix", "[Sarn_sys.ini]\nspeed=0XFF\n", 255},
+      {"hex full pattern is negative", "[Sarn_sys.ini]\nspeed=0xFFFFFFFF\n", -1},
+      {"hex too long", "[Sarn_sys.ini]\nspeed=0x100000000\n", 99},
+      {"bare 0x is not a number", "[Sarn_sys.ini]\nspeed=0x\n", 99},
+      {"signed hex is not a number", "[Sarn_sys.ini]\nspeed=-0x10\n", 99},
+      {"int32 max", "[Sarn_sys.ini]\nspeed=2147483647\n", 2147483647},
+      {"int32 min", "[Sarn_sys.ini]\nspeed=-2147483648\n", INT32_MIN},
+      {"overflow is not a number", "[Sarn_sys.ini]\nspeed=2147483648\n", 99},
+      {"trailing text", "[Sarn_sys.ini]\nspeed=12ab\n", 99},
+      {"empty value", "[Sarn_sys.ini]\nspeed=\n", 99},
+      {"missing key", "[Sarn_sys.ini]\nsped=5\n", 99},
+      {"key in another section", "[other]\nspeed=5\n[Sarn_sys.ini]\n", 99},
+      {"section missing", "speed=5\n", 99},
+      {"first of two keys", "[Sarn_sys.ini]\nspeed=1\nspeed=2\n", 1},
+      {"after another section", "[a]\nspeed=3\n[Sarn_sys.ini]\nspeed=4\n[b]\nspeed=5\n", 4},
+      {"empty file", "", 99},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(IniReadInt(c.text, kSection, "speed", 99), c.want) << c.what;
+}
+
+TEST(HudIni, RewriteKeepsEveryOtherLineByteForByte) {
+  struct Case {
+    const char* what;
+    const char* before;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"replace in place, other lines kept",
+       "; my notes\n[Sarn_sys.ini]\nsub1=5\n  Speed = 70 \nextra=x y\n[Other]\nspeed=9\n",
+       "; my notes\n[Sarn_sys.ini]\nsub1=5\nspeed=55\nextra=x y\n[Other]\nspeed=9\n"},
+      {"line ending of the line kept", "[Sarn_sys.ini]\r\nspeed=1\r\nsub1=2\r\n",
+       "[Sarn_sys.ini]\r\nspeed=55\r\nsub1=2\r\n"},
+      {"added after the section's last line, blank lines and next section kept",
+       "[sarn_sys.INI]\nsub1=5\n\n[Other]\nk=v\n",
+       "[sarn_sys.INI]\nsub1=5\nspeed=55\n\n[Other]\nk=v\n"},
+      {"added to an empty section at the end", "x=1\n[Sarn_sys.ini]",
+       "x=1\n[Sarn_sys.ini]\nspeed=55\n"},
+      {"section created, last line without ending", "[Other]\nk=v",
+       "[Other]\nk=v\n[Sarn_sys.ini]\nspeed=55\n"},
+      {"section created in a windows file", "[Other]\r\nk=v\r\n",
+       "[Other]\r\nk=v\r\n[Sarn_sys.ini]\r\nspeed=55\r\n"},
+      {"file created", "", "[Sarn_sys.ini]\nspeed=55\n"},
+      {"replace the last line without ending", "[Sarn_sys.ini]\nspeed=1",
+       "[Sarn_sys.ini]\nspeed=55\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IniWriteInt(c.before, kSection, "speed", 55), c.after) << c.what;
+}
+
+TEST(HudIni, ReaderSurvivesArbitraryBytes) {
+  // The fuzz target runs this far longer; here a quick sweep of random and hostile inputs.
+  std::mt19937 gen(7);
+  const std::string alphabet = "[]=\r\n \t0xX-+9aF;";
+  for (int i = 0; i < 3000; ++i) {
+    std::string text(gen() % 64, '\0');
+    for (char& ch : text) ch = i % 2 ? char(gen()) : alphabet[gen() % alphabet.size()];
+    IniReadInt(text, kSection, "speed", 55);
+    const std::string rewritten = IniWriteInt(text, kSection, "speed", 7);
+    EXPECT_EQ(IniReadInt(rewritten, kSection, "speed", 55), 7) << "input #" << i;
+  }
+}
+
+// ---- scoring ----
+
+TEST(HudRecords, AddPointsCarriesSubsIntoTotalsAndCapsTheScore) {
+  struct Case {
+    const char* what;
+    int32_t score, sub, total, n;
+    int32_t wantScore, wantSub, wantTotal;
+  };
+  const Case cases[] = {
+      {"sub passes 999", 0, 990, 5, 20, 20, 10, 6},
+      {"sub reaches 999 exactly", 0, 979, 5, 20, 20, 999, 5},
+      {"score at its cap stays, sub and total go on", ScoreCap, 995, 3, 10, ScoreCap, 5, 4},
+      {"score capped on the way", ScoreCap - 5, 0, 0, 10, ScoreCap, 10, 0},
+      {"total at its cap stays", 0, 999, TotalCap, 1, 1, 0, TotalCap},
+  };
+  for (const auto& c : cases) {
+    FormFixture f;
+    f->Score[2] = c.score;
+    f->Sub[2] = c.sub;
+    f->Total[2] = c.total;
+    f->AddPoints(2, c.n);
+    EXPECT_EQ(f->Score[2], c.wantScore) << c.what;
+    EXPECT_EQ(f->Sub[2], c.wantSub) << c.what;
+    EXPECT_EQ(f->Total[2], c.wantTotal) << c.what;
+    EXPECT_EQ(f->Total[1], 0) << c.what;  // other characters untouched
+  }
+}
+
+TEST(HudRecords, RankOfAtEveryBoundary) {
+  struct Case {
+    int32_t t;
+    int level;
+  };
+  const Case cases[] = {
+      {0, 0},     {9, 0},      {10, 1},     {19, 1},     {20, 2},     {99, 9},
+      {100, 10},  {124, 10},   {125, 11},   {149, 11},   {150, 12},   {199, 12},
+      {200, 13},  {399, 16},   {400, 17},   {499, 17},   {500, 18},   {999, 22},
+      {1000, 23}, {1999, 23},  {2000, 24},  {9999, 31},  {10000, 32}, {TotalCap, 32},
+      {INT32_MAX, 32}, {-1, 32}, {INT32_MIN, 32},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TMarovaneFm::RankOf(c.t), c.level) << "t=" << c.t;
+}
+
+// ---- the records file ----
+
+TEST(HudRecords, FirstRunWithoutFileWritesZerosTheirCheckAndDefaultSpeed) {
+  TempDir dir;
+  FormFixture f;
+  f.plat.exeDir = f->ExeDir = dir.path;
+  f->LoadRecords();
+  EXPECT_EQ(f->Speed, 55);
+  EXPECT_EQ(f->RecordsPath, dir / kSection);
+  ASSERT_TRUE(f->SaveRecords());
+  const int32_t zeroCheck = f->RecordsCheck();
+  EXPECT_NE(zeroCheck, 0);
+  EXPECT_EQ(Records(dir), "[Sarn_sys.ini]\nsub1=0\ntotal1=0\nsub2=0\ntotal2=0\nsub3=0\ntotal3=0\n"
+                          "check=" + std::to_string(zeroCheck) + "\nspeed=55\n");
+  EXPECT_TRUE(f.plat.messages.empty());
+}
+
+TEST(HudRecords, RoundTripKeepsCountersSpeedAndForeignLines) {
+  TempDir dir;
+  dir.Write(kSection, "# kept\n[Sarn_sys.ini]\nnote=mine\n[Other]\nsub1=77\n");
+  FormFixture a;
+  a.plat.exeDir = a->ExeDir = dir.path;
+  a->LoadRecords();
+  a->Sub = {{12, 0, 999}};
+  a->Total = {{1234, 0, TotalCap}};
+  a->Speed = 30;
+  ASSERT_TRUE(a->SaveRecords());
+  const std::string file = Records(dir);
+  EXPECT_EQ(file.rfind("# kept\n[Sarn_sys.ini]\nnote=mine\nsub1=12\n", 0), 0u) << file;
+  EXPECT_NE(file.find("[Other]\nsub1=77\n"), std::string::npos) << file;
+
+  FormFixture b;
+  b.plat.exeDir = b->ExeDir = dir.path;
+  b->LoadRecords();
+  EXPECT_EQ(b->Sub, a->Sub);
+  EXPECT_EQ(b->Total, a->Total);
+  EXPECT_EQ(b->Speed, 30);
+}
+
+TEST(HudRecords, TamperingWithAnyCounterLosesAllCountersButKeepsSpeed) {
+  const CharArray<int32_t> sub{{100, 200, 300}}, total{{10, 2000, 30000}};
+  const std::string good = SavedFile(sub, total, 40);
+  const Loaded intact = LoadFrom(good);
+  ASSERT_EQ(intact.total, total);
+  ASSERT_EQ(intact.sub, sub);
+
+  const char* edits[][2] = {
+      {"sub1=100", "sub1=101"},     {"total1=10", "total1=11"},   {"sub2=200", "sub2=199"},
+      {"total2=2000", "total2=20000"}, {"sub3=300", "sub3=0"},    {"total3=30000", "total3=30001"},
+      {"total1=10", "total1=0x0A0"}, {"check=", "check=1"},
+  };
+  for (const auto& [from, to] : edits) {
+    std::string bad = good;
+    bad.replace(bad.find(from), std::string(from).size(), to);
+    const Loaded l = LoadFrom(bad);
+    EXPECT_EQ(l.total, (CharArray<int32_t>{})) << to;
+    EXPECT_EQ(l.sub, (CharArray<int32_t>{})) << to;
+    EXPECT_EQ(l.speed, 40) << to;
+    EXPECT_FALSE(l.u10) << to;
+  }
+}
+
+TEST(HudRecords, CheckCatchesEveryEditWithNearCertainty) {
+  // Random edits of one counter, of two counters, and swaps of two characters' totals.
+  FormFixture f;
+  std::mt19937 gen(2024);
+  const auto anyTotal = [&] { return int32_t(gen() % (uint32_t(TotalCap) + 1u)); };
+  const auto anySub = [&] { return int32_t(gen() % 1000u); };
+  int edits = 0, collisions = 0;
+  for (int trial = 0; trial < 200000; ++trial) {
+    for (int c = 1; c <= CharCount; ++c) {
+      f->Total[c] = anyTotal();
+      f->Sub[c] = anySub();
+    }
+    const int32_t before = f->RecordsCheck();
+    const auto total = f->Total, sub = f->Sub;
+    const int c = 1 + int(gen() % 3), d = 1 + int(gen() % 3);
+    switch (trial % 4) {
+      case 0: f->Total[c] = anyTotal(); break;
+      case 1: f->Sub[c] = anySub(); break;
+      case 2: f->Total[c] = anyTotal(), f->Sub[d] = anySub(); break;
+      case 3: std::swap(f->Total[c], f->Total[d]); break;
+    }
+    if (f->Total.v == total.v && f->Sub.v == sub.v) continue;  // the draw changed nothing
+    ++edits;
+    if (f->RecordsCheck() == before) ++collisions;
+  }
+  EXPECT_GT(edits, 180000);
+  EXPECT_EQ(collisions, 0);
+
+  // Small and large changes of each single counter.
+  const int32_t deltas[] = {1, -1, 2, 7, 999, 1000, 1024, 65536, 1 << 20, 400000000, -400000000};
+  for (int c = 1; c <= CharCount; ++c)
+    for (int32_t delta : deltas) {
+      f->Total = {{500000000, 500000000, 500000000}};
+      f->Sub = {{500, 500, 500}};
+      const int32_t before = f->RecordsCheck();
+      f->Total[c] += delta;
+      EXPECT_NE(f->RecordsCheck(), before) << "total" << c << " by " << delta;
+      f->Total[c] -= delta;
+      f->Sub[c] += delta % 499 == 0 ? 1 : delta % 499;
+      EXPECT_NE(f->RecordsCheck(), before) << "sub" << c << " by " << delta;
+    }
+}
+
+TEST(HudRecords, ValuesOutOfRangeAreClampedBeforeTheCheck) {
+  // A file whose check is that of the clamped values keeps them, clamped.
+  FormFixture f;
+  f->Total = {{-5, TotalCap + 7, 3}};
+  f->Sub = {{1500, -2, 4}};
+  const int32_t check = f->RecordsCheck();
+  EXPECT_EQ(f->Total, (CharArray<int32_t>{{0, TotalCap, 3}}));
+  EXPECT_EQ(f->Sub, (CharArray<int32_t>{{999, 0, 4}}));
+  const Loaded l = LoadFrom("[Sarn_sys.ini]\nsub1=1500\ntotal1=-5\nsub2=-2\ntotal2=" +
+                            std::to_string(TotalCap + 7) + "\nsub3=4\ntotal3=3\ncheck=" +
+                            std::to_string(check) + "\n");
+  EXPECT_EQ(l.total, (CharArray<int32_t>{{0, TotalCap, 3}}));
+  EXPECT_EQ(l.sub, (CharArray<int32_t>{{999, 0, 4}}));
+}
+
+TEST(HudRecords, SpeedKeepsItsLow16Bits) {
+  struct Case {
+    const char* text;
+    uint16_t want;
+  };
+  const Case cases[] = {{"70000", 4464}, {"-1", 65535}, {"65535", 65535}, {"65536", 0},
+                        {"0x10", 16},    {"0", 0},      {"fast", 55},     {"", 55}};
+  for (const auto& c : cases)
+    EXPECT_EQ(LoadFrom(std::string("[Sarn_sys.ini]\nspeed=") + c.text + "\n").speed, c.want)
+        << c.text;
+  EXPECT_EQ(LoadFrom("").speed, 55);
+}
+
+TEST(HudRecords, HexValuesPassTheCheckLikeDecimalOnes) {
+  const std::string good = SavedFile({{0, 0, 0}}, {{255, 0, 0}}, 55);
+  std::string hex = good;
+  hex.replace(hex.find("total1=255"), 10, "total1=0xFF");
+  EXPECT_EQ(LoadFrom(hex).total[1], 255);
+}
+
+TEST(HudRecords, UnlockFlagsFollowTheTotalsOnlyAtTheNextStart) {
+  struct Case {
+    int32_t total;
+    bool u10, u100, u1000, u10000;
+  };
+  const Case cases[] = {{9, 0, 0, 0, 0},     {10, 1, 0, 0, 0},    {99, 1, 0, 0, 0},
+                        {100, 1, 1, 0, 0},   {999, 1, 1, 0, 0},   {1000, 1, 1, 1, 0},
+                        {9999, 1, 1, 1, 0},  {10000, 1, 1, 1, 1}};
+  for (const auto& c : cases) {
+    const Loaded l = LoadFrom(SavedFile({{0, 0, 0}}, {{0, 0, c.total}}, 55));
+    EXPECT_EQ(l.u10, c.u10) << c.total;
+    EXPECT_EQ(l.u100, c.u100) << c.total;
+    EXPECT_EQ(l.u1000, c.u1000) << c.total;
+    EXPECT_EQ(l.u10000, c.u10000) << c.total;
+  }
+
+  TempDir dir;
+  FormFixture f;
+  f.plat.exeDir = f->ExeDir = dir.path;
+  f->LoadRecords();
+  f->Total[1] = 9;
+  f->Sub[1] = 990;
+  f->AddPoints(1, 20);  // the total reaches 10 during play
+  ASSERT_EQ(f->Total[1], 10);
+  EXPECT_FALSE(f->Unlock10);
+  ASSERT_TRUE(f->SaveRecords());
+  FormFixture next;
+  next.plat.exeDir = next->ExeDir = dir.path;
+  next->LoadRecords();
+  EXPECT_TRUE(next->Unlock10);
+  EXPECT_FALSE(next->Unlock100);
+}
+
+// ---- the atomic replace ----
+
+TEST(HudFileReplace, InterruptionAtAnyStepLeavesTheOldOrTheNewFileWhole) {
+  HookGuard guard;
+  const WriteStep steps[] = {WriteStep::Open,  WriteStep::Write,  WriteStep::Sync,
+                             WriteStep::Close, WriteStep::Rename, WriteStep::SyncDir};
+  const std::string oldBytes = "old content\n", newBytes(100000, 'n');
+  struct Crash : std::runtime_error {
+    Crash() : std::runtime_error("killed") {}
+  };
+  for (WriteStep at : steps) {
+    for (bool crash : {false, true}) {
+      TempDir dir;
+      dir.Write("f", oldBytes);
+      std::string error;
+      const WriteHook hook = [&](const std::string&, WriteStep s) {
+        if (s != at) return true;
+        if (crash) throw Crash();  // the process dies here: no clean-up runs
+        return false;              // the system call fails
+      };
+      bool ok = false;
+      try {
+        ok = WriteFileAtomic(dir / "f", newBytes, error, hook);
+      } catch (const Crash&) {
+      }
+      const std::string now = ReadWholeFile(dir / "f").value_or("<missing>");
+      const bool replaced = at == WriteStep::SyncDir;  // the rename has happened by then
+      EXPECT_EQ(now, replaced ? newBytes : oldBytes)
+          << "step " << int(at) << (crash ? " crash" : " failure");
+      if (!crash) {
+        EXPECT_EQ(ok, replaced) << "step " << int(at);
+        // A reported failure cleans up its temporary file.
+        int files = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path))
+          ++files;
+        EXPECT_EQ(files, 1) << "step " << int(at);
+        if (!ok) {
+          EXPECT_FALSE(error.empty());
+        }
+      }
+    }
+  }
+}
+
+TEST(HudFileReplace, CreatesAMissingFileAndReplacesAnExistingOne) {
+  TempDir dir;
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomic(dir / "f", "one", error));
+  EXPECT_EQ(ReadWholeFile(dir / "f"), "one");
+  ASSERT_TRUE(WriteFileAtomic(dir / "f", "two!", error));
+  EXPECT_EQ(ReadWholeFile(dir / "f"), "two!");
+  EXPECT_FALSE(WriteFileAtomic(dir / "no/such/dir/f", "x", error));
+  EXPECT_NE(error.find("no/such/dir"), std::string::npos) << error;
+}
+
+TEST(HudRecords, FailedSaveKeepsTheOldFileAndNamesItInTheMessage) {
+  HookGuard guard;
+  TempDir dir;
+  const std::string old = SavedFile({{1, 2, 3}}, {{4, 5, 6}}, 55);
+  dir.Write(kSection, old);
+  FormFixture f;
+  f.plat.exeDir = f->ExeDir = dir.path;
+  f->LoadRecords();
+  f->Total[1] = 999;
+  g_fileWriteHook = [](const std::string&, WriteStep s) { return s != WriteStep::Write; };
+  EXPECT_FALSE(f->SaveRecords());
+  EXPECT_EQ(Records(dir), old);
+  ASSERT_EQ(f.plat.messages.size(), 1u);
+  EXPECT_NE(f.plat.messages[0].find(dir / kSection), std::string::npos) << f.plat.messages[0];
+}
+
+// ---- where the records live ----
+
+TEST(HudRecords, UnwritableExeFolderFallsBackToTheUserFolderAndReadsItNextTime) {
+  TempDir base;
+  base.Write("file", "a regular file, so no folder can be made under it");
+  const std::string exeDir = base / "file/game/";  // writing there fails with ENOTDIR
+  const std::string userDir = base / "user/";
+  std::filesystem::create_directory(userDir);
+
+  FormFixture a;
+  a.plat.exeDir = a->ExeDir = exeDir;
+  a.plat.userDataDir = userDir;
+  a->LoadRecords();
+  a->Total[2] = 150;
+  a->Speed = 20;
+  ASSERT_TRUE(a->SaveRecords());
+  EXPECT_EQ(a->RecordsPath, userDir + kSection);
+  EXPECT_TRUE(a.plat.messages.empty());
+
+  FormFixture b;
+  b.plat.exeDir = b->ExeDir = exeDir;
+  b.plat.userDataDir = userDir;
+  b->LoadRecords();
+  EXPECT_EQ(b->Total[2], 150);
+  EXPECT_EQ(b->Speed, 20);
+  EXPECT_TRUE(b->Unlock100);
+  EXPECT_EQ(b->RecordsPath, userDir + kSection);
+}
+
+TEST(HudRecords, WriteThatFailsEverywhereShowsTheMessageAndReturnsFalse) {
+  TempDir base;
+  base.Write("file", "x");
+  FormFixture f;
+  f.plat.exeDir = f->ExeDir = base / "file/exe/";
+  f.plat.userDataDir = base / "file/user/";
+  f->LoadRecords();
+  EXPECT_FALSE(f->SaveRecords());
+  ASSERT_EQ(f.plat.messages.size(), 1u);
+  EXPECT_NE(f.plat.messages[0].find(base / "file/exe/Sarn_sys.ini"), std::string::npos);
+  EXPECT_NE(f.plat.messages[0].find(base / "file/user/Sarn_sys.ini"), std::string::npos);
+}
+
+TEST(HudRecords, FileBesideTheExecutableIsReadFirstUnlessItsFolderRefusesWrites) {
+  HookGuard guard;
+  TempDir exe, user;
+  exe.Write(kSection, SavedFile({{0, 0, 0}}, {{11, 0, 0}}, 55));
+  user.Write(kSection, SavedFile({{0, 0, 0}}, {{22, 0, 0}}, 55));
+  {
+    FormFixture f;
+    f.plat.exeDir = f->ExeDir = exe.path;
+    f.plat.userDataDir = user.path;
+    f->LoadRecords();
+    EXPECT_EQ(f->Total[1], 11);
+    EXPECT_EQ(f->RecordsPath, exe / kSection);
+  }
+  // An installed game: the folder beside the executable holds a file but takes no writes,
+  // so the user's copy is the one the last run saved.
+  const std::string exeDir = exe.path;
+  g_fileWriteHook = [exeDir](const std::string& path, WriteStep) {
+    return path.rfind(exeDir, 0) != 0;
+  };
+  FormFixture f;
+  f.plat.exeDir = f->ExeDir = exe.path;
+  f.plat.userDataDir = user.path;
+  f->LoadRecords();
+  EXPECT_EQ(f->Total[1], 22);
+  EXPECT_EQ(f->RecordsPath, user / kSection);
+  f->Total[1] = 23;
+  ASSERT_TRUE(f->SaveRecords());
+  EXPECT_EQ(LoadFrom(Records(user)).total[1], 23);
+  EXPECT_EQ(LoadFrom(Records(exe)).total[1], 11);
+}
+
+TEST(HudRecords, PathsLongerThan255CharactersWork) {
+  // Mended: nothing cuts the folder name, however long.
+  TempDir base;
+  std::string dir = base.path;
+  while (dir.size() < 400) dir += std::string(60, 'd') + "/";
+  std::filesystem::create_directories(dir);
+  FormFixture a;
+  a.plat.exeDir = a->ExeDir = dir;
+  a->LoadRecords();
+  a->Total[3] = 77;
+  ASSERT_TRUE(a->SaveRecords());
+  ASSERT_TRUE(std::filesystem::exists(dir + kSection));
+  FormFixture b;
+  b.plat.exeDir = b->ExeDir = dir;
+  b->LoadRecords();
+  EXPECT_EQ(b->Total[3], 77);
+}
+
+}  // namespace
+}  // namespace marovane

@@ -1,0 +1,71 @@
+// A complete catalogue of simple stand-in resources with the real sizes and grids, so that
+// the whole start-up can run in tests without the game's art.
+#pragma once
+
+#include <string>
+
+#include "support/bmp_builder.h"
+#include "support/jpeg_builder.h"
+
+namespace marovane::testing {
+
+// A sheet of cols x rows frames on white, each frame holding a filled box of `colour` inset by
+// a quarter of the frame on every side.
+inline Bitmap SheetPicture(int w, int h, int cols, int rows, uint32_t colour) {
+  Bitmap b(w, h, kWhite);
+  const int fw = w / cols, fh = h / rows;
+  for (int j = 0; j < rows; ++j)
+    for (int i = 0; i < cols; ++i)
+      for (int y = fh / 4; y < fh - fh / 4; ++y)
+        for (int x = fw / 4; x < fw - fw / 4; ++x)
+          b.SetPixel(i * fw + x, j * fh + y, colour + uint32_t(i + 4 * j));
+  return b;
+}
+
+// A mono WAV file of `samples` 16-bit samples at 22050 Hz.
+inline std::vector<uint8_t> MakeWav(uint32_t samples) {
+  std::vector<uint8_t> f(44 + 2 * samples, 0);
+  auto put = [&](size_t at, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) f[at + i] = uint8_t(v >> (8 * i));
+  };
+  const char* tags[] = {"RIFF", "WAVE", "fmt ", "data"};
+  const size_t at[] = {0, 8, 12, 36};
+  for (int i = 0; i < 4; ++i)
+    for (int k = 0; k < 4; ++k) f[at[i] + k] = uint8_t(tags[i][k]);
+  put(4, uint32_t(f.size() - 8), 4);
+  put(16, 16, 4);
+  put(20, 1, 2);
+  put(22, 1, 2);
+  put(24, 22050, 4);
+  put(28, 44100, 4);
+  put(32, 2, 2);
+  put(34, 16, 2);
+  put(40, 2 * samples, 4);
+  return f;
+}
+
+inline FixtureCatalogue FullCatalogue() {
+  FixtureCatalogue cat;
+  cat.Add("BMP", "BASE", MakeBmp(Bitmap(788, 567, 0x404050), 4));
+  cat.Add("JPG", "PENIS", MakeJpeg(Bitmap(91, 112, 0x205020)));
+  cat.Add("JPG", "PENIA", MakeJpeg(Bitmap(400, 224, 0x502020)));
+  cat.Add("BMP", "BUHIN", MakeBmp(SheetPicture(160, 67, 1, 1, 0x800000), 4));
+  cat.Add("BMP", "BUHIN2", MakeBmp(SheetPicture(84, 51, 1, 1, 0x008000), 4));
+  cat.Add("BMP", "YP", MakeBmp(SheetPicture(284, 71, 4, 1, kBlack), 1));
+  cat.Add("BMP", "JIKI0", MakeBmp(SheetPicture(100, 25, 4, 1, 0x101010), 4));
+  for (int c = 1; c <= 3; ++c) {
+    cat.Add("BMP", "JIKI" + std::to_string(c),
+            MakeBmp(SheetPicture(412, 280, 4, 2, 0x200000u * uint32_t(c)), 4));
+    for (int m = 1; m <= 3; ++m) {
+      const int side = m == 2 ? 508 : 436;
+      cat.Add("BMP", "JIKI" + std::to_string(m) + std::to_string(c),
+              MakeBmp(SheetPicture(side, side, 4, 4, 0x002000u * uint32_t(m + 3 * c)), 4));
+    }
+  }
+  cat.Add("JPG", "A1", MakeJpeg(Bitmap(1538, 686, 0x808080)));
+  cat.Add("JPG", "A2", MakeJpeg(Bitmap(1059, 571, 0xC04020)));
+  for (int i = 0; i < 22; ++i) cat.Add("WAV", "Z" + std::to_string(100 + i), MakeWav(100));
+  return cat;
+}
+
+}  // namespace marovane::testing

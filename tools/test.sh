@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything, and runs every test: the normal build, the
+# sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer), the window tests under Xvfb,
+# the resource checkers, a short soak and short fuzzing runs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/deps.sh test
+export SDL_AUDIODRIVER=dummy
+jobs=$(nproc)
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ninja -C build -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMAROVANE_SANITIZE=ON \
+      -DMAROVANE_BENCH=OFF
+ninja -C build-asan -j "$jobs"
+ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE e2e
+
+if [ -x tools/run_fuzz.sh ]; then tools/run_fuzz.sh 20; fi
