@@ -267,10 +267,14 @@ TEST(HudRecords, CheckCatchesEveryEditWithNearCertainty) {
   EXPECT_EQ(collisions, 0);
 
   // Small and large changes of each single counter.
-  const int32_t deltas[] = {1, -1, 2, 7, 999, 1000, 1024, 65536, 1 << 20, 400000000, -400000000};
+  // Powers of two up to 2^29 catch weights with factors of two, which would let such a
+  // change wrap the sum around to the same value.
+  const int32_t deltas[] = {1,      -1,       2,       7,         999,       1000,     1024,
+                            65536,  1 << 20,  1 << 28, -(1 << 28), 1 << 29,  400000000,
+                            -400000000};
   for (int c = 1; c <= CharCount; ++c)
     for (int32_t delta : deltas) {
-      f->Total = {{500000000, 500000000, 500000000}};
+      f->Total = {{400000000, 400000000, 400000000}};
       f->Sub = {{500, 500, 500}};
       const int32_t before = f->RecordsCheck();
       f->Total[c] += delta;
