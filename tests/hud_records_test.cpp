@@ -123,13 +123,24 @@ TEST(HudIni, RewriteKeepsEveryOtherLineByteForByte) {
 TEST(HudIni, ReaderSurvivesArbitraryBytes) {
   // The fuzz target runs this far longer; here a quick sweep of random and hostile inputs.
   std::mt19937 gen(7);
-  const std::string alphabet = "[]=\r\n \t0xX-+9aF;";
+  const char* tokens[] = {"[Sarn_sys.ini]", "[SARN_SYS.INI]", "[other]", "speed", "sub1",
+                          "check", "=", "\n", "\r\n", "\r", " ", "\t", "12", "0x1F", "-",
+                          "[", "]", ";"};
   for (int i = 0; i < 3000; ++i) {
-    std::string text(gen() % 64, '\0');
-    for (char& ch : text) ch = i % 2 ? char(gen()) : alphabet[gen() % alphabet.size()];
-    IniReadInt(text, kSection, "speed", 55);
+    std::string text;
+    const size_t parts = gen() % 24;
+    for (size_t k = 0; k < parts; ++k) {
+      if (i % 2)
+        text += char(gen());
+      else
+        text += tokens[gen() % std::size(tokens)];
+    }
+    const int32_t sub1 = IniReadInt(text, kSection, "sub1", 55);
+    const int32_t check = IniReadInt(text, kSection, "check", 55);
     const std::string rewritten = IniWriteInt(text, kSection, "speed", 7);
     EXPECT_EQ(IniReadInt(rewritten, kSection, "speed", 55), 7) << "input #" << i;
+    EXPECT_EQ(IniReadInt(rewritten, kSection, "sub1", 55), sub1) << "input #" << i;
+    EXPECT_EQ(IniReadInt(rewritten, kSection, "check", 55), check) << "input #" << i;
   }
 }
 
