@@ -196,8 +196,10 @@ TEST_F(Sparks, APresentationToTheSkinAdvancesThemToo) {
   EXPECT_EQ(f->SparkPhase, 1);
   EXPECT_EQ(f->SkinBmp.Pixel(ViewLeft + 898 - 810, ViewTop + 200 - 60), kSparkPink);
   EXPECT_TRUE(f->WorldBmp.SamePixels(f.bare));
+  // Only the ready mark goes to the window; the view itself went to the skin alone.
   f.plat.Present();
-  EXPECT_TRUE(f.plat.presented.empty());
+  for (const Rect& r : f.plat.presented)
+    EXPECT_GE(r.left, ViewLeft + ViewW) << r.left << "," << r.top;
 }
 
 TEST_F(Sparks, CarriedReadyCharacterStoppedAtFrame8LaunchesOnlySparkZero) {
