@@ -157,6 +157,9 @@ def check_frames(name, px, pal, fw, fh, cols, rows, fail):
             if nbg == 0 or nbg == fw * fh:
                 fail("frame (%d, %d) is not a sprite on a background" % (i, j))
                 continue
+            if not (all(bg[0]) and all(bg[-1]) and all(r[0] for r in bg)
+                    and all(r[-1] for r in bg)):
+                fail("frame (%d, %d): the sprite touches the frame's edge (cut off)" % (i, j))
             holes = enclosed_white(bg, fw, fh)
             small = [n for n in holes if n < HOLE_LIMIT]
             if small:

@@ -262,6 +262,25 @@ def screw(cv, x, y):
     cv.a[y + 1, x + 1] = LT
 
 
+def mini_friends(cv, y):
+    """The three friends in miniature, standing in a row on a little shelf."""
+    import sprites
+    from common import nearest, surface, surface_rgba
+    allowed = [INK, DARK, MD, MID, PALE, BLUE, BLUED, PINK, PINKD, YEL, YELD, RED, ORNG]
+    for k, c in enumerate((1, 2, 3)):
+        s, cr = surface(30, 30)
+        cr.translate(15, 21)
+        cr.scale(0.23, 0.23)
+        sprites.draw_char(cr, c, "front", arms=(0.5, 0.5), face="happy", lw=5.0)
+        rgb, al = surface_rgba(s)
+        idx = nearest(rgb, PAL, allowed)
+        x = 682 + 34 * k
+        m = al >= 128
+        cv.a[y:y + 30, x:x + 30][m] = idx[m]
+    cv.fill(672, y + 29, 104, 1, DARK)
+    cv.fill(672, y + 30, 104, 1, MID)
+
+
 def make_base(buhin, buhin2):
     W, H = 788, 567
     cv = Canvas(W, H, INK)
@@ -386,8 +405,7 @@ def make_base(buhin, buhin2):
     lines = ["ARROWS: STEER", "FILL CATCH, THEN", "BUMP A FRIEND", "SPACE: LET GO"]
     for k, s in enumerate(lines):
         put35(cv, s, 665, 326 + 9 * k, LT if k % 2 else PALE, INK)
-    for k in range(3):
-        screw(cv, 668 + 50 * k, 370)
+    mini_friends(cv, 357)
     # ---- scan panel: dark area (665,404)-(779,558) under a labelled tab
     cv.rrect(664, 390, 40, 16, 3, INK)
     cv.rrect(665, 391, 38, 14, 2, TEAL)

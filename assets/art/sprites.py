@@ -131,7 +131,7 @@ def draw_char(cr, c, view, walk=0.0, bob=0.0, arms=(0.0, 0.0), face="smile",
     draw_tail(cr, c, view, p, lw)
     # ---- arms behind the body in profile
     if view == "right":
-        arm(cr, p, -3, 6, arms[0] + 0.6 * walk, lw, far=True)
+        arm(cr, p, 4, 5, arms[0] + 0.2 - 0.5 * walk, lw, far=True)
     # ---- body
     ell(cr, 0, 12, 19, 17)
     paint(cr, None, ink, lw, shaded(p, 0, 12, 19))
@@ -141,7 +141,7 @@ def draw_char(cr, c, view, walk=0.0, bob=0.0, arms=(0.0, 0.0), face="smile",
         cr.fill()
     # ---- arms
     if view == "right":
-        arm(cr, p, 2, 6, arms[1] - 0.6 * walk, lw)
+        arm(cr, p, 6, 5, arms[1] + 0.2 + 0.5 * walk, lw)
     else:
         arm(cr, p, -17, 5, arms[0], lw, side=-1)
         arm(cr, p, 17, 5, arms[1], lw, side=1)
@@ -153,13 +153,6 @@ def draw_char(cr, c, view, walk=0.0, bob=0.0, arms=(0.0, 0.0), face="smile",
     draw_ears(cr, c, view, p, lw, front_layer=True)
     if view != "back":
         draw_face(cr, c, view, p, face, lw)
-    else:
-        # a little crown of fur seen from behind
-        cr.move_to(-8, -50)
-        cr.curve_to(-4, -40, 4, -40, 8, -50)
-        cr.set_source_rgb(*rgb01(p["shade"]))
-        cr.set_line_width(lw * 0.8)
-        cr.stroke()
     cr.restore()
 
 
@@ -367,10 +360,10 @@ ROAM_VIEW = ["back", "right", "front", "right"]
 
 def roaming_sheet(c):
     def f(cr, i, j):
-        cr.translate(51.5, 86)
+        cr.translate(51.5, 92)
         if i == 3:
             cr.scale(-1, 1)
-        cr.scale(1.08, 1.08)
+        cr.scale(1.04, 1.04)
         walk = 1.0 if j == 0 else -1.0
         side_arm = (0.35 * walk, -0.35 * walk) if ROAM_VIEW[i] != "right" else (0, 0)
         draw_char(cr, c, ROAM_VIEW[i], walk=walk, bob=1.5 * j, arms=side_arm)
@@ -394,12 +387,13 @@ def form1_sheet(c):
     """Riding: the character lies on the ball, hugging it, head forward."""
     def f(cr, i, j):
         _row_transform(cr, j, 109)
+        cr.translate(-5, 0)
         phase = i * math.pi / 16
         draw_ball(cr, -6, 12, 17, phase, pulse=0.06 * (i % 2), lw=1.6)
         cr.save()
-        cr.translate(-4, -4)
+        cr.translate(-3, -6)
         cr.rotate(math.radians(72))
-        cr.scale(0.58, 0.58)
+        cr.scale(0.64, 0.64)
         cr.translate(0, -12)
         kick = math.sin(i * math.pi / 2)
         draw_char(cr, c, "right", legs=(0.8 * kick, -0.8 * kick), arms=(1.2, 1.0 + 0.2 * kick),
@@ -409,23 +403,24 @@ def form1_sheet(c):
 
 
 def form2_sheet(c):
-    """Hugging from behind: the ball in front, the character stretched out
-    behind it like a flyer, both arms round the ball."""
+    """Turned about: the character flies along holding the ball out in
+    front of it at arm's length, face to the player, legs kicking."""
     def f(cr, i, j):
         _row_transform(cr, j, 127)
         phase = -i * math.pi / 16
         kick = math.sin(i * math.pi / 2)
         cr.save()
-        cr.translate(-31, 2)
+        cr.translate(-20, 0)
         cr.rotate(math.pi / 2)
-        cr.scale(0.66, 0.66)
-        draw_char(cr, c, "back", legs=(0.9 * kick, -0.9 * kick), arms=(2.6, 2.6), lw=3.2)
+        cr.scale(0.62, 0.62)
+        draw_char(cr, c, "front", legs=(0.9 * kick, -0.9 * kick), arms=(2.75, 2.75),
+                  face="happy", lw=3.4)
         cr.restore()
-        draw_ball(cr, 24, 2, 19, phase, pulse=0.08 * (i % 2), lw=1.6)
-        # the paws holding on over the ball
+        draw_ball(cr, 35, 0, 16, phase, pulse=0.08 * (i % 2), lw=1.6)
+        # the paws holding on to the ball
         p = CHARS[c]
-        for dy in (-12, 12):
-            ell(cr, 10, 2 + dy, 6, 5)
+        for dy in (-11, 11):
+            ell(cr, 21, dy, 5.5, 5)
             paint(cr, p["base"], p["ink"], 1.8)
     return render_sheet(4, 4, 127, 127, palette(c), f)
 
@@ -439,11 +434,11 @@ def form3_sheet(c):
         cr.translate(54.5, 54.5)
         flip = j == 3
         bounce = [0, 3, 5, 3][i]
-        draw_ball(cr, 0, 30, 15, i * math.pi / 16, lw=1.6)
+        draw_ball(cr, 0, 27, 15, i * math.pi / 16, lw=1.6)
         cr.save()
         if flip:
             cr.scale(-1, 1)
-        cr.translate(0, 4 - bounce)
+        cr.translate(0, 1 - bounce)
         cr.scale(0.52, 0.52)
         up = 2.3 + 0.35 * math.sin(i * math.pi / 2)
         draw_char(cr, c, FORM3_VIEW[j], legs=(0.5, 0.5), arms=(up, up), face="joy", lw=3.6)

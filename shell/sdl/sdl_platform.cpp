@@ -25,6 +25,8 @@ namespace marovane {
 namespace {
 
 constexpr int kClipChannel = 0;
+// The clips are 22050 Hz; the music synthesiser costs half as much at this rate as at 44100.
+constexpr int kAudioRate = 22050;
 constexpr int kDragPollMs = 5;     // the longest sleep while the pointer drives a drag
 constexpr int kDialogPollMs = 50;  // the longest sleep while the save dialog is open
 constexpr uint8_t kShapeCutoff = 128;
@@ -432,7 +434,7 @@ void SdlPlatform::OpenAudio() {
          "); the game runs without sound.");
     return;
   }
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  if (Mix_OpenAudio(kAudioRate, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
     Warn(std::string("Marovane: the audio device cannot be opened (") + Mix_GetError() +
          "); the game runs without sound.");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
