@@ -234,6 +234,7 @@ int Run(const SimOptions& o) {
   ReportPlatform(game.Plat());
   std::cerr << "marovane-sim: seed " << seed << ", " << game.Ticks() << " ticks"
             << (game.Destroyed() ? ", closed" : "") << "\n";
+  if (o.soak) std::cerr << "marovane-sim: soak: " << checker.stats.Text() << "\n";
   if (o.print) std::cout << DumpState(game.Form());
   return ok ? 0 : 1;
 }

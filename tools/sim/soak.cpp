@@ -125,27 +125,28 @@ void SoakInput::AddEvents(const TMarovaneFm& fm, TickInput& in) {
     dialogOpen_ = false;
     return;
   }
-  switch (Below(20)) {
-    case 0: in.events.push_back(Plain(Event::Type::Paint)); break;
-    case 1: in.events.push_back(Plain(Event::Type::Restored)); break;
-    case 2: in.events.push_back(Plain(Event::Type::MusicEnded)); break;
-    case 3: Click(in, MouseButton::Left, kNext); break;
-    case 4: Click(in, MouseButton::Left, kPrev); break;
-    case 5: Click(in, MouseButton::Left, CharLabel(1 + Below(3))); break;
-    case 6:
+  // Resets and stage restarts undo progress, so they are rarer than the rest.
+  switch (Below(40)) {
+    case 0: case 1: case 2: in.events.push_back(Plain(Event::Type::Paint)); break;
+    case 3: in.events.push_back(Plain(Event::Type::Restored)); break;
+    case 4: in.events.push_back(Plain(Event::Type::MusicEnded)); break;
+    case 5: case 6: Click(in, MouseButton::Left, kNext); break;
+    case 7: Click(in, MouseButton::Left, kPrev); break;
+    case 8: Click(in, MouseButton::Left, CharLabel(1 + Below(3))); break;
+    case 9: case 10:
       // Marks the stage's target cells, so that the next button comes on.
-      if (Below(8) == 0) Click(in, MouseButton::Left, kManual, true);
+      Click(in, MouseButton::Left, kManual, true);
       break;
-    case 7: Click(in, MouseButton::Left, kManual); break;
-    case 8: Click(in, MouseButton::Left, kMinimise); break;
-    case 9: in.events.push_back(Key('G', true)); break;
-    case 10: in.events.push_back(Key('0', true)); break;
-    case 11: in.events.push_back(Key("AFRV"[Below(4)])); break;
-    case 12:
+    case 11: Click(in, MouseButton::Left, kManual); break;
+    case 12: Click(in, MouseButton::Left, kMinimise); break;
+    case 13: case 14: case 15: in.events.push_back(Key('G', true)); break;
+    case 16: in.events.push_back(Key('0', true)); break;
+    case 17: case 18: in.events.push_back(Key("AFRV"[Below(4)])); break;
+    case 19:
       Click(in, MouseButton::Right, kDragAt);
       dialogOpen_ = fm.Unlock10000 || dialogOpen_;
       break;
-    case 13: {
+    case 20: case 21: {
       // A window drag.
       in.events.push_back(Mouse(Event::Type::MouseDown, MouseButton::Left, kDragAt));
       Event m = Plain(Event::Type::MouseMove);
@@ -155,7 +156,7 @@ void SoakInput::AddEvents(const TMarovaneFm& fm, TickInput& in) {
       in.events.push_back(Mouse(Event::Type::MouseUp, MouseButton::Left, {m.x, m.y}));
       break;
     }
-    case 14:
+    case 22:
       // The speed editor: shown, given a digit or two, hidden again.
       Click(in, MouseButton::Middle, kDragAt);
       if (Below(2) == 0) {
@@ -164,13 +165,13 @@ void SoakInput::AddEvents(const TMarovaneFm& fm, TickInput& in) {
       }
       if (Below(2) == 0) Click(in, MouseButton::Middle, kDragAt);
       break;
-    case 15:
+    case 23:
       // A second button while the first is down.
       in.events.push_back(Mouse(Event::Type::MouseDown, MouseButton::Left, kNext));
       in.events.push_back(Mouse(Event::Type::MouseDown, MouseButton::Right, kPrev));
       in.events.push_back(Mouse(Event::Type::MouseUp, MouseButton::Right, kPrev));
       break;
-    default: in.events.push_back(Key("AGFRV0Q"[Below(7)], Below(2) == 1)); break;
+    default: in.events.push_back(Key("AGQ0"[Below(4)], Below(2) == 1)); break;
   }
 }
 
@@ -186,6 +187,7 @@ bool WriteUnlockingRecords(const std::string& dir, std::string& error) {
 }
 
 void SoakChecker::Sync(const TMarovaneFm& fm, bool spritesDrawn) {
+  Count(fm);
   clean_ = fm.WorldBmp;
   clean_.mode = CopyMode::SrcCopy;
   clean_.damage = nullptr;
@@ -234,7 +236,32 @@ std::vector<Rect> SoakChecker::Areas(const TMarovaneFm& fm) const {
   return areas;
 }
 
+void SoakChecker::Count(const TMarovaneFm& fm) {
+  if (fm.Active != 0 && lastActive_ == 0) ++stats.catches;
+  if (fm.Active <= -2 * CharCount && lastActive_ == 0) ++stats.readyCatches;
+  if (fm.PlayState != 0 && lastPlayState_ == 0) ++stats.readySequences;
+  if (fm.Active == 0 && lastActive_ != 0) ++stats.releases;
+  if (fm.CarryTicks > lastCarryTicks_) stats.stamps += fm.CarryTicks - lastCarryTicks_;
+  if (fm.Stage != lastStage_ || fm.NextEnabled != lastNext_) ++stats.stageChanges;
+  if (fm.ReadyChar != 0 && lastReady_ == 0) ++stats.readyMarks;
+  lastActive_ = fm.Active;
+  lastPlayState_ = fm.PlayState;
+  lastCarryTicks_ = fm.CarryTicks;
+  lastStage_ = fm.Stage;
+  lastNext_ = fm.NextEnabled;
+  lastReady_ = fm.ReadyChar;
+}
+
+std::string SoakStats::Text() const {
+  return "catches " + std::to_string(catches) + " (ready " + std::to_string(readyCatches) +
+         "), releases " + std::to_string(releases) + ", stamps " + std::to_string(stamps) +
+         ", ready characters " + std::to_string(readyMarks) + ", ready sequences " +
+         std::to_string(readySequences) + ", stage button changes " +
+         std::to_string(stageChanges);
+}
+
 std::string SoakChecker::AfterTick(const TMarovaneFm& fm) {
+  Count(fm);
   if (std::string v = CheckValues(fm); !v.empty()) return v;
   std::string r = CheckResidue(fm);
   wasRoaming_ = fm.Active == 0;

@@ -37,8 +37,16 @@ class SoakInput {
 // writer. False (and a message in `error`) when it cannot be written.
 bool WriteUnlockingRecords(const std::string& dir, std::string& error);
 
+struct SoakStats {
+  long catches = 0, readyCatches = 0, releases = 0, stamps = 0, readyMarks = 0,
+       readySequences = 0, stageChanges = 0;
+  std::string Text() const;
+};
+
 class SoakChecker {
  public:
+  SoakStats stats;
+
   // Takes the world as it stands, with the sprites of the last tick taken out when a tick has
   // drawn them.
   void Sync(const TMarovaneFm& fm, bool spritesDrawn = true);
@@ -46,6 +54,7 @@ class SoakChecker {
   std::string AfterTick(const TMarovaneFm& fm);
 
  private:
+  void Count(const TMarovaneFm& fm);
   std::string CheckValues(const TMarovaneFm& fm) const;
   std::string CheckResidue(const TMarovaneFm& fm);
   // The slots whose sprites are in the world after a tick, in drawing order.
@@ -57,6 +66,9 @@ class SoakChecker {
   std::vector<Rect> lastAreas_;
   std::vector<uint32_t> dotColours_;
   bool wasRoaming_ = true;
+  int32_t lastActive_ = 0, lastPlayState_ = 0, lastCarryTicks_ = 0, lastStage_ = 0,
+          lastReady_ = 0;
+  bool lastNext_ = false;
 };
 
 }  // namespace marovane
