@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "app/lunko_u.h"
+#include "shell/paths.h"
 
 namespace marovane {
 
@@ -29,7 +30,7 @@ void TMarovaneFm::StartMusic(const std::string& base) {
   // Mended: the whole path is kept, however long: a long folder name never silences the music.
   const std::string path = ExeDir + base + ".mid";
   std::error_code ec;
-  MidiPresent = std::filesystem::is_regular_file(path, ec);
+  MidiPresent = std::filesystem::is_regular_file(PathFromUtf8(path), ec);
   if (!MidiPresent) return;  // no music file, no music, no message
   std::string error;
   if (!Plat.OpenMusic(path, error)) {
