@@ -243,6 +243,9 @@ void SdlPlatform::Present() {
   }
   SDL_Surface* win = SDL_GetWindowSurface(window_);
   if (!win) {
+    if (!surfaceWarned_)
+      Warn(std::string("Marovane: the window cannot be drawn: ") + SDL_GetError());
+    surfaceWarned_ = true;
     damage_.clear();
     return;
   }
