@@ -333,6 +333,28 @@ TEST(CarryDrawing, HappyFaceWithoutPointsShowsForOneDrawingOnly) {
   }
 }
 
+struct FrameCase {
+  int anim, heading, col, row;
+};
+
+TEST(CarryDrawing, CarriedFrameFollowsTheCounterAndTheFacingGroup) {
+  const FrameCase cases[] = {
+      {0, 0, 0, 0}, {1, 0, 0, 0}, {2, 2, 1, 1}, {3, 1, 1, 1}, {4, 4, 2, 2},
+      {5, 3, 2, 1}, {6, 6, 3, 3}, {7, 7, 3, 3}, {8, 5, 0, 3},  // waiting at 8 shows column 0
+  };
+  for (const auto& c : cases) {
+    CarryRig rig;
+    auto& fm = rig.fm;
+    rig.CatchPlain(1, 700, 300, 2);
+    fm.ObjAnim[-1] = c.anim;
+    fm.ObjDir[-1] = c.heading;
+    fm.DrawCarrySprites();
+    const uint32_t want = 0x101000u + static_cast<uint32_t>(c.col + 4 * c.row);
+    EXPECT_EQ(fm.WorldBmp.Pixel(700, 300), want) << "counter " << c.anim << " heading "
+                                                 << c.heading;
+  }
+}
+
 // ---- the voice chooser ----
 
 TEST(CarryVoices, PlayVoiceOrDrawsOnceWithItsFlagClearAndNeverWithItSet) {
