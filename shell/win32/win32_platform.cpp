@@ -1,0 +1,441 @@
+// The Win32 backend: a borderless shaped window over a DIB section, the message loop's events,
+// polled keys, the tick counter, clips through sndPlaySound, music through MCI, and the shell.
+#include "shell/win32/win32_platform.h"
+
+#include <windowsx.h>
+#include <commdlg.h>
+#include <mmsystem.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "shell/win32/wide.h"
+
+namespace marovane::win32 {
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"TMarovaneFm";
+constexpr wchar_t kMessageCaption[] = L"Marovane";
+constexpr wchar_t kMusicAlias[] = L"marovane_music";
+constexpr wchar_t kDataFolder[] = L"Marovane";
+// More damaged rectangles than this are pushed as their bounding box.
+constexpr size_t kMaxPushRects = 32;
+
+int PolledVirtualKey(PolledKey k) {
+  switch (k) {
+    case PolledKey::Left: return VK_LEFT;
+    case PolledKey::Right: return VK_RIGHT;
+    case PolledKey::Up: return VK_UP;
+    case PolledKey::Down: return VK_DOWN;
+    case PolledKey::Space: return VK_SPACE;
+  }
+  return 0;
+}
+
+Rect Clip(const Rect& r, int w, int h) {
+  return {std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, w), std::min(r.bottom, h)};
+}
+
+bool Contains(const Rect& outer, const Rect& inner) {
+  return outer.left <= inner.left && outer.top <= inner.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+std::wstring MciError(MCIERROR code) {
+  wchar_t text[256] = L"";
+  if (!mciGetErrorStringW(code, text, 256)) return L"MCI error " + std::to_wstring(code);
+  return text;
+}
+
+Event Simple(Event::Type type) {
+  Event e;
+  e.type = type;
+  return e;
+}
+
+}  // namespace
+
+HRGN RegionFromBoxes(const std::vector<Rect>& boxes) {
+  if (boxes.empty()) return CreateRectRgn(0, 0, 0, 0);
+  HRGN region = CreateRectRgn(boxes[0].left, boxes[0].top, boxes[0].right, boxes[0].bottom);
+  for (size_t i = 1; i < boxes.size(); ++i) {
+    HRGN box = CreateRectRgn(boxes[i].left, boxes[i].top, boxes[i].right, boxes[i].bottom);
+    CombineRgn(region, region, box, RGN_OR);
+    DeleteObject(box);
+  }
+  return region;
+}
+
+std::vector<Rect> RectsToPush(const std::vector<Rect>& damage, int width, int height) {
+  std::vector<Rect> clipped;
+  for (const Rect& r : damage) {
+    const Rect c = Clip(r, width, height);
+    if (!c.Empty()) clipped.push_back(c);
+  }
+  std::vector<Rect> out;
+  for (size_t i = 0; i < clipped.size(); ++i) {
+    bool covered = false;
+    for (size_t j = 0; j < clipped.size() && !covered; ++j)
+      covered = j != i && Contains(clipped[j], clipped[i]) && (clipped[j] != clipped[i] || j < i);
+    if (!covered) out.push_back(clipped[i]);
+  }
+  if (out.size() > kMaxPushRects) {
+    Rect box = out[0];
+    for (const Rect& r : out) {
+      box.left = std::min(box.left, r.left);
+      box.top = std::min(box.top, r.top);
+      box.right = std::max(box.right, r.right);
+      box.bottom = std::max(box.bottom, r.bottom);
+    }
+    out.assign(1, box);
+  }
+  return out;
+}
+
+Win32Platform::Win32Platform(HINSTANCE instance) : instance_(instance) {
+  surface_.damage = &damage_;
+  // Waits end within a millisecond of their timeout instead of the default 15.6 ms steps.
+  timeBeginPeriod(1);
+}
+
+Win32Platform::~Win32Platform() {
+  sndPlaySoundA(nullptr, 0);
+  if (musicOpen_) mciSendStringW((std::wstring(L"close ") + kMusicAlias).c_str(), nullptr, 0,
+                                 nullptr);
+  if (hwnd_) DestroyWindow(hwnd_);
+  ReleaseSurface();
+  timeEndPeriod(1);
+}
+
+// --- main window ---
+
+void Win32Platform::CreateWindow(int w, int h, const std::string& title) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = WindowProc;
+  wc.hInstance = instance_;
+  wc.hIcon = LoadIconW(instance_, L"MAINICON");
+  wc.hIconSm = wc.hIcon;
+  wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  wc.hbrBackground = nullptr;  // the background is never erased: the skin covers it all
+  wc.lpszClassName = kClassName;
+  RegisterClassExW(&wc);
+  // No border and no caption, so the window's size is the client size. The system menu and
+  // the minimise box give the task bar's minimise, restore and close.
+  hwnd_ = CreateWindowExW(WS_EX_APPWINDOW, kClassName, Utf8ToWide(title).c_str(),
+                          WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, w, h, nullptr, nullptr,
+                          instance_, this);
+  CreateSurface(w, h);
+}
+
+void Win32Platform::CreateSurface(int w, int h) {
+  ReleaseSurface();
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = -h;  // top-down, like our rows
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  memDc_ = CreateCompatibleDC(nullptr);
+  dib_ = CreateDIBSection(memDc_, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  dibBits_ = static_cast<uint32_t*>(bits);
+  if (dib_) {
+    oldBitmap_ = SelectObject(memDc_, dib_);
+    std::fill_n(dibBits_, static_cast<size_t>(w) * h, kBlack);
+  }
+  surface_.SetSize(w, h);
+}
+
+void Win32Platform::ReleaseSurface() {
+  if (memDc_) {
+    if (oldBitmap_) SelectObject(memDc_, oldBitmap_);
+    DeleteDC(memDc_);
+  }
+  if (dib_) DeleteObject(dib_);
+  memDc_ = nullptr;
+  dib_ = nullptr;
+  oldBitmap_ = nullptr;
+  dibBits_ = nullptr;
+}
+
+void Win32Platform::ShowWindow() {
+  if (!hwnd_) return;
+  ::ShowWindow(hwnd_, SW_SHOW);
+  SetForegroundWindow(hwnd_);
+  SetFocus(hwnd_);
+  UpdateWindow(hwnd_);
+}
+
+void Win32Platform::Present() {
+  if (!hwnd_ || !dibBits_ || damage_.empty()) {
+    damage_.clear();
+    return;
+  }
+  const int w = surface_.Width(), h = surface_.Height();
+  const std::vector<Rect> rects = RectsToPush(damage_, w, h);
+  damage_.clear();
+  GdiFlush();  // GDI may still be reading the section from the last push
+  for (const Rect& r : rects)
+    for (int y = r.top; y < r.bottom; ++y)
+      std::copy(surface_.Row(y) + r.left, surface_.Row(y) + r.right,
+                dibBits_ + static_cast<size_t>(y) * w + r.left);
+  HDC dc = GetDC(hwnd_);
+  for (const Rect& r : rects)
+    BitBlt(dc, r.left, r.top, r.Width(), r.Height(), memDc_, r.left, r.top, SRCCOPY);
+  ReleaseDC(hwnd_, dc);
+}
+
+void Win32Platform::SetWindowShape(const std::vector<Rect>& boxes) {
+  if (!hwnd_) return;
+  HRGN region = RegionFromBoxes(boxes);
+  // The system owns the region from here on; no redraw now.
+  if (!SetWindowRgn(hwnd_, region, FALSE)) DeleteObject(region);
+}
+
+Point Win32Platform::WindowPos() {
+  RECT r{};
+  if (hwnd_) GetWindowRect(hwnd_, &r);
+  return {r.left, r.top};
+}
+
+void Win32Platform::SetWindowPos(int left, int top) {
+  if (hwnd_)
+    ::SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Platform::Minimize() {
+  if (hwnd_) ::ShowWindow(hwnd_, SW_MINIMIZE);
+}
+
+Point Win32Platform::ScreenSize() {
+  return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+void Win32Platform::SetPointer(int screenX, int screenY) { SetCursorPos(screenX, screenY); }
+
+// --- input and time ---
+
+LRESULT CALLBACK Win32Platform::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* self = static_cast<Win32Platform*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    self->hwnd_ = hwnd;
+  }
+  auto* self = reinterpret_cast<Win32Platform*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
+  return self->OnMessage(msg, wp, lp);
+}
+
+void Win32Platform::Push(Event e) { queue_.push_back(std::move(e)); }
+
+void Win32Platform::PushMouse(Event::Type type, MouseButton button, WPARAM wp, LPARAM lp) {
+  Event e;
+  e.type = type;
+  e.button = button;
+  e.shift = (wp & MK_SHIFT) != 0;
+  // Signed: while the mouse is captured, points left of or above the window are negative.
+  e.x = GET_X_LPARAM(lp);
+  e.y = GET_Y_LPARAM(lp);
+  Push(std::move(e));
+}
+
+LRESULT Win32Platform::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_CLOSE: Push(Simple(Event::Type::Close)); return 0;  // the game ends the loop
+    case WM_ENDSESSION:
+      if (wp && onEndSession) onEndSession();
+      return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: {
+      // Show the last pushed frame at once, then let the game repaint the whole skin.
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd_, &ps);
+      if (memDc_)
+        BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
+               ps.rcPaint.bottom - ps.rcPaint.top, memDc_, ps.rcPaint.left, ps.rcPaint.top,
+               SRCCOPY);
+      EndPaint(hwnd_, &ps);
+      const bool pending = std::any_of(queue_.begin(), queue_.end(),
+                                       [](const Event& e) { return e.type == Event::Type::Paint; });
+      if (!pending) Push(Simple(Event::Type::Paint));
+      return 0;
+    }
+    case WM_SIZE:
+      if (wp == SIZE_MINIMIZED) {
+        minimised_ = true;
+      } else if (wp == SIZE_RESTORED && minimised_) {
+        minimised_ = false;
+        Push(Simple(Event::Type::Restored));
+      }
+      return 0;
+    case WM_LBUTTONDOWN:
+      // Captured while the left button is held, so a drag follows the pointer anywhere.
+      SetCapture(hwnd_);
+      PushMouse(Event::Type::MouseDown, MouseButton::Left, wp, lp);
+      return 0;
+    case WM_LBUTTONUP:
+      ReleaseCapture();
+      PushMouse(Event::Type::MouseUp, MouseButton::Left, wp, lp);
+      return 0;
+    case WM_RBUTTONDOWN: PushMouse(Event::Type::MouseDown, MouseButton::Right, wp, lp); return 0;
+    case WM_RBUTTONUP: PushMouse(Event::Type::MouseUp, MouseButton::Right, wp, lp); return 0;
+    case WM_MBUTTONDOWN: PushMouse(Event::Type::MouseDown, MouseButton::Middle, wp, lp); return 0;
+    case WM_MBUTTONUP: PushMouse(Event::Type::MouseUp, MouseButton::Middle, wp, lp); return 0;
+    case WM_MOUSEMOVE: PushMouse(Event::Type::MouseMove, MouseButton::Left, wp, lp); return 0;
+    case WM_KEYDOWN: {
+      // The game's key codes are the virtual key codes themselves.
+      Event e;
+      e.type = Event::Type::KeyDown;
+      e.key = static_cast<int>(wp);
+      e.shift = GetKeyState(VK_SHIFT) < 0;
+      Push(std::move(e));
+      return 0;
+    }
+    case MM_MCINOTIFY:
+      // Mended: only a piece that played to its end restarts. A failed or aborted play would
+      // otherwise restart at once, fail again, and flood the queue so that no tick could run.
+      if (wp == MCI_NOTIFY_SUCCESSFUL) Push(Simple(Event::Type::MusicEnded));
+      return 0;
+    default: return DefWindowProcW(hwnd_, msg, wp, lp);
+  }
+}
+
+bool Win32Platform::PollEvent(Event& e) {
+  MSG m;
+  while (queue_.empty() && PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+    if (m.message == WM_QUIT) {
+      Push(Simple(Event::Type::Close));
+      break;
+    }
+    TranslateMessage(&m);
+    DispatchMessageW(&m);
+  }
+  if (queue_.empty()) return false;
+  e = std::move(queue_.front());
+  queue_.pop_front();
+  return true;
+}
+
+void Win32Platform::WaitEvent(uint32_t ms) {
+  if (!queue_.empty()) return;
+  // MWMO_INPUTAVAILABLE: messages already in the queue end the wait too, not only new ones.
+  MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+}
+
+uint32_t Win32Platform::TickCount() { return GetTickCount(); }
+
+bool Win32Platform::KeyHeld(PolledKey k) {
+  return (GetAsyncKeyState(PolledVirtualKey(k)) & 0x8000) != 0;
+}
+
+bool Win32Platform::HasFocus() { return hwnd_ && GetFocus() == hwnd_; }
+
+// --- sound ---
+
+void Win32Platform::LoadClip(int i, std::span<const uint8_t> wav) {
+  // A clip sounds from its memory: never replace the one that may be playing.
+  if (clips_.count(i)) StopClip();
+  clips_[i].assign(wav.begin(), wav.end());
+}
+
+void Win32Platform::PlayClip(int i) {
+  auto it = clips_.find(i);
+  if (it == clips_.end() || it->second.empty()) return;
+  // Asynchronous from memory, cutting off whatever sounds; no default sound on failure.
+  sndPlaySoundA(reinterpret_cast<LPCSTR>(it->second.data()), SND_ASYNC | SND_NODEFAULT | SND_MEMORY);
+}
+
+void Win32Platform::StopClip() { sndPlaySoundA(nullptr, 0); }  // synchronous: silent on return
+
+bool Win32Platform::OpenMusic(const std::string& path, std::string& error) {
+  if (musicOpen_) {
+    mciSendStringW((std::wstring(L"close ") + kMusicAlias).c_str(), nullptr, 0, nullptr);
+    musicOpen_ = false;
+  }
+  // The media layer picks the device from the file itself.
+  const std::wstring command = L"open \"" + Utf8ToWide(path) + L"\" alias " + kMusicAlias;
+  if (const MCIERROR err = mciSendStringW(command.c_str(), nullptr, 0, nullptr)) {
+    error = WideToUtf8(MciError(err));
+    return false;
+  }
+  musicOpen_ = true;
+  return true;
+}
+
+void Win32Platform::PlayMusic() {
+  if (!musicOpen_) return;
+  // From the start, with the end reported to the window as MM_MCINOTIFY.
+  const std::wstring command = std::wstring(L"play ") + kMusicAlias + L" from 0 notify";
+  mciSendStringW(command.c_str(), nullptr, 0, hwnd_);
+}
+
+// --- the desktop ---
+
+void Win32Platform::OpenDocument(const std::string& path) {
+  ShellExecuteW(hwnd_, L"open", Utf8ToWide(path).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void Win32Platform::StartSaveDialog(const std::string& suggestedPath) {
+  const std::wstring suggested = Utf8ToWide(suggestedPath);
+  const size_t cut = suggested.find_last_of(L"\\/");
+  const std::wstring dir = cut == std::wstring::npos ? L"" : suggested.substr(0, cut + 1);
+  const std::wstring name = cut == std::wstring::npos ? suggested : suggested.substr(cut + 1);
+  std::vector<wchar_t> file(32768, L'\0');
+  std::copy_n(name.begin(), std::min(name.size(), file.size() - 1), file.begin());
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = hwnd_;
+  ofn.lpstrFilter = L"Bitmap (*.bmp)\0*.bmp\0";
+  ofn.lpstrFile = file.data();
+  ofn.nMaxFile = static_cast<DWORD>(file.size());
+  ofn.lpstrInitialDir = dir.empty() ? nullptr : dir.c_str();
+  ofn.lpstrDefExt = L"bmp";
+  // As on Linux, replacing an existing file asks first.
+  ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR |
+              OFN_EXPLORER;
+  Event e;
+  e.type = Event::Type::DialogClosed;
+  if (GetSaveFileNameW(&ofn)) e.text = WideToUtf8(file.data());
+  Push(std::move(e));
+}
+
+void Win32Platform::ShowMessage(const std::string& text) {
+  MessageBoxW(hwnd_, Utf8ToWide(text).c_str(), kMessageCaption, MB_OK | MB_ICONEXCLAMATION);
+}
+
+void Win32Platform::Warn(const std::string& line) {
+  OutputDebugStringW((Utf8ToWide(line) + L"\n").c_str());
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+}
+
+std::string Win32Platform::ExecutableDir() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n == 0) return {};
+    if (n < path.size()) {
+      path.resize(n);
+      break;
+    }
+    path.resize(path.size() * 2);  // cut short: a longer buffer
+  }
+  return WideToUtf8(path.substr(0, path.find_last_of(L"\\/") + 1));
+}
+
+std::string Win32Platform::UserDataDir() {
+  wchar_t base[MAX_PATH] = L"";
+  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, base)))
+    return {};
+  const std::wstring dir = std::wstring(base) + L"\\" + kDataFolder;
+  if (!CreateDirectoryW(dir.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+    return {};
+  return WideToUtf8(dir + L"\\");
+}
+
+}  // namespace marovane::win32

@@ -1,0 +1,90 @@
+// The native Windows backend: the platform interface over user32, gdi32, winmm, shell32 and
+// comdlg32, for the very same game code that runs on SDL2 elsewhere.
+#pragma once
+
+#include <windows.h>
+#undef CreateWindow  // the interface's method, not the Win32 macro
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "shell/platform.h"
+
+namespace marovane::win32 {
+
+// The Win32 region for a union of boxes (CreateRectRgn, then CombineRgn with RGN_OR); the
+// caller owns it.
+HRGN RegionFromBoxes(const std::vector<Rect>& boxes);
+
+// The damaged rectangles worth pushing: clipped to the surface, empty and covered ones dropped.
+std::vector<Rect> RectsToPush(const std::vector<Rect>& damage, int width, int height);
+
+class Win32Platform final : public Platform {
+ public:
+  explicit Win32Platform(HINSTANCE instance);
+  ~Win32Platform() override;
+  Win32Platform(const Win32Platform&) = delete;
+  Win32Platform& operator=(const Win32Platform&) = delete;
+
+  void CreateWindow(int w, int h, const std::string& title) override;
+  void ShowWindow() override;
+  Bitmap& Surface() override { return surface_; }
+  void Present() override;
+  void SetWindowShape(const std::vector<Rect>& boxes) override;
+  Point WindowPos() override;
+  void SetWindowPos(int left, int top) override;
+  void Minimize() override;
+  Point ScreenSize() override;
+  void SetPointer(int screenX, int screenY) override;
+
+  bool PollEvent(Event& e) override;
+  void WaitEvent(uint32_t ms) override;
+  uint32_t TickCount() override;
+  bool KeyHeld(PolledKey k) override;
+  bool HasFocus() override;
+
+  void LoadClip(int i, std::span<const uint8_t> wav) override;
+  void PlayClip(int i) override;
+  void StopClip() override;
+  bool OpenMusic(const std::string& path, std::string& error) override;
+  void PlayMusic() override;
+
+  void OpenDocument(const std::string& path) override;
+  void StartSaveDialog(const std::string& suggestedPath) override;
+  void ShowMessage(const std::string& text) override;
+  void Warn(const std::string& line) override;
+  std::string ExecutableDir() override;
+  std::string UserDataDir() override;
+
+  HWND Handle() const { return hwnd_; }
+  // Runs when Windows ends the session: the process is killed once the handler returns, so
+  // whatever must survive (the records) is written from here.
+  std::function<void()> onEndSession;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
+  void Push(Event e);
+  void PushMouse(Event::Type type, MouseButton button, WPARAM wp, LPARAM lp);
+  void CreateSurface(int w, int h);
+  void ReleaseSurface();
+
+  HINSTANCE instance_;
+  HWND hwnd_ = nullptr;
+  HDC memDc_ = nullptr;
+  HBITMAP dib_ = nullptr;
+  HGDIOBJ oldBitmap_ = nullptr;
+  uint32_t* dibBits_ = nullptr;  // top-down 32-bit rows, BB GG RR 00 in memory: our 0x00RRGGBB
+  Bitmap surface_;
+  std::vector<Rect> damage_;
+  std::deque<Event> queue_;
+  std::map<int, std::vector<uint8_t>> clips_;
+  bool musicOpen_ = false;
+  bool minimised_ = false;
+};
+
+}  // namespace marovane::win32
