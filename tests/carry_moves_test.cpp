@@ -12,6 +12,8 @@ namespace {
 
 using testing::CarryRig;
 using testing::kDotRed;
+using testing::kPartsTag;
+using testing::PlaceOf;
 
 using Clips = std::vector<int>;
 
@@ -178,6 +180,9 @@ TEST(CarryMoves, SeventhStampOfAFreshCharacterEndsFreshnessWithABurstBehindIt) {
   fm.GameTick();
   EXPECT_EQ(fm.CharFresh[1], 0);
   EXPECT_EQ(fm.Mood, 1) << "mood 3, shown once without points, then back to 1";
+  // The label takes its used look, on the skin and on the window.
+  EXPECT_EQ(PlaceOf(fm.Window().Pixel(737, 46 + 134), kPartsTag), (Point{44, 56}));
+  EXPECT_EQ(PlaceOf(fm.SkinBmp.Pixel(737, 46 + 134), kPartsTag), (Point{44, 56}));
   // The bare picture, without the sprites drawn over the dots.
   fm.RestoreUnder(fm.Active);
   fm.RestoreUnder(2);
