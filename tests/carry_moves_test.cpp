@@ -209,6 +209,28 @@ TEST(CarryMoves, SeventhStampOfAFreshCharacterEndsFreshnessWithABurstBehindIt) {
   EXPECT_EQ(fm.Mood, 2);
 }
 
+TEST(CarryMoves, FreshCharacterReleasedEarlyStaysFreshAndCountsAgainFromZero) {
+  CarryRig rig(6);
+  auto& fm = rig.fm;
+  rig.CatchPlain(1, 700, 300, 2);
+  HoldOnly(rig, PolledKey::Right);
+  for (int t = 0; t < 8 * 6; ++t) fm.GameTick();
+  ASSERT_EQ(fm.CarryTicks, 6);
+  rig.plat.Hold(PolledKey::Space);
+  fm.GameTick();
+  ASSERT_EQ(fm.Active, 0);
+  EXPECT_EQ(fm.CharFresh[1], 1);
+
+  rig.CatchPlain(1, 700, 300, 2);
+  EXPECT_EQ(fm.CarryTicks, 0);
+  HoldOnly(rig, PolledKey::Right);
+  for (int t = 0; t < 8 * 6; ++t) fm.GameTick();
+  EXPECT_EQ(fm.CharFresh[1], 1) << "six stamps of the new carry";
+  for (int t = 0; t < 8; ++t) fm.GameTick();
+  EXPECT_EQ(fm.CarryTicks, 7);
+  EXPECT_EQ(fm.CharFresh[1], 0) << "the seventh stamp of one carry";
+}
+
 TEST(CarryMoves, ScoringStampsAddPointsAndRaiseTheHeart) {
   CarryRig rig(4);
   auto& fm = rig.fm;
