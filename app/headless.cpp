@@ -22,12 +22,9 @@ bool HeadlessGame::Start(uint64_t seed) {
     error_ = "start-up failed";
     return false;
   }
+  // As the program does: show the window and paint it once before the loop starts.
   p->ShowWindow();
-  if (script_.initialPaint) {
-    Event paint;
-    paint.type = Event::Type::Paint;
-    plat_.events.push_back(paint);
-  }
+  if (script_.initialPaint) fm_->FormPaint();
   return true;
 }
 

@@ -20,7 +20,7 @@ class HeadlessGame {
   HeadlessGame(const ResourceStore& res, const InputScript& script, const std::string& exeDir,
                const std::string& recordPath = "");
 
-  // Start-up, then the window is shown and, as the script says, its first paint queued.
+  // Start-up, then the window is shown and, unless the script says otherwise, painted once.
   bool Start(uint64_t seed);
   // Handles the events before the next tick and runs it. False once the game has quit (the
   // form is destroyed by Finish) or the tick did not run (then `Error()` says why).

@@ -26,7 +26,7 @@ struct TickInput {
 
 struct InputScript {
   std::optional<uint64_t> seed;
-  bool initialPaint = true;  // the window's first paint before tick 0, as the real loop has it
+  bool initialPaint = true;  // the window's first paint before tick 0, as the program makes it
   std::map<int, TickInput> ticks;
 
   // The highest tick number that has an entry; -1 for an empty script.

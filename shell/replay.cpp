@@ -32,7 +32,7 @@ RecordingPlatform::RecordingPlatform(Platform& inner, const std::string& path, u
     inner_.Warn("cannot write the replay file " + path + "; nothing is recorded");
     return;
   }
-  out_ << "# marovane replay\nseed " << seed << "\ninitial-paint 0\n";
+  out_ << "# marovane replay\nseed " << seed << "\n";
   out_.flush();
 }
 

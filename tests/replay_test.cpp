@@ -108,7 +108,6 @@ TEST(Replay, EveryQueryEventAndClockComesBackAlike) {
   ASSERT_TRUE(ParseInputScript(ReadText(path), script, error)) << error;
   std::filesystem::remove(path);
   EXPECT_EQ(script.seed, 4242u);
-  EXPECT_FALSE(script.initialPaint);
   EXPECT_EQ(ScriptTicks(script), kTicks);
 
   ReplayPlatform replay(script);
@@ -185,7 +184,6 @@ TEST(Replay, RecordedLoopSessionReplaysHeadlessToTheSameState) {
     live.now = 100000;
     using T = Event::Type;
     live.timed = {
-        {100000, MakeEvent(T::Paint)},
         {101000, MakeEvent(T::MouseDown, 300, 300)},
         {101100, MakeEvent(T::MouseMove, 310, 305)},
         {101200, MakeEvent(T::MouseUp, 310, 305)},
@@ -201,7 +199,9 @@ TEST(Replay, RecordedLoopSessionReplaysHeadlessToTheSameState) {
     RecordingPlatform rec(live, path, kSeed);
     TMarovaneFm fm(rec, res);
     ASSERT_TRUE(fm.FormCreate(kSeed));
+    // As the program's entry does.
     rec.ShowWindow();
+    fm.FormPaint();
     RunMessageLoop(fm);
     liveDump = DumpState(fm);
     rec.Finish();

@@ -16,6 +16,7 @@
 #include "shell/input_script.h"
 #include "support/catalogue_fixture.h"
 #include "tools/sim/png_file.h"
+#include "tools/sim/soak.h"
 
 namespace marovane {
 namespace {
@@ -34,6 +35,7 @@ struct SimOptions {
   std::string recordPath;
   bool print = false;
   bool standIn = false;
+  bool soak = false;
 };
 
 const char* const kUsage =
@@ -49,6 +51,9 @@ const char* const kUsage =
     "  --png-at LIST     window-T.png and world-T.png at these ticks\n"
     "  --record FILE     write this run as a replay file\n"
     "  --print           the final state dump on standard output\n"
+    "  --soak            random play instead of a script, every invariant checked after\n"
+    "                    every tick; without --dir, a fresh directory whose records\n"
+    "                    unlock every control\n"
     "  --stand-in-art    plain stand-in pictures and clips of the right sizes instead of the\n"
     "                    built-in art (for running before the art exists)\n";
 
@@ -73,8 +78,8 @@ bool ParseArgs(int argc, char** argv, SimOptions& o) {
     const std::string a = argv[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
     const char* v = nullptr;
-    if (a == "--print" || a == "--stand-in-art") {
-      (a == "--print" ? o.print : o.standIn) = true;
+    if (a == "--print" || a == "--stand-in-art" || a == "--soak") {
+      (a == "--print" ? o.print : a == "--soak" ? o.soak : o.standIn) = true;
       continue;
     }
     if (a == "--help" || a == "-h") return false;
@@ -184,16 +189,40 @@ int Run(const SimOptions& o) {
   const testing::FixtureCatalogue standIn =
       o.standIn ? testing::FullCatalogue() : testing::FixtureCatalogue{};
   const ResourceStore standInStore = standIn.Store();
-  HeadlessGame game(o.standIn ? standInStore : EmbeddedResources(), script, o.dir,
-                    o.recordPath);
+  std::string dir = o.dir;
+  if (o.soak && dir.empty()) {
+    dir = (std::filesystem::path(o.out) / "soak-exe").string();
+    std::filesystem::create_directories(dir);
+    std::string error;
+    if (!WriteUnlockingRecords(dir, error)) {
+      std::cerr << "marovane-sim: " << error << "\n";
+      return 2;
+    }
+  }
+  HeadlessGame game(o.standIn ? standInStore : EmbeddedResources(), script, dir, o.recordPath);
   if (!game.Start(seed)) {
     ReportPlatform(game.Plat());
     return 1;
   }
   bool ok = true;
+  SoakInput soakInput(seed);
+  SoakChecker checker;
+  checker.Sync(game.Form(), false);
   while (game.Ticks() < ticks) {
-    ok &= Capture(o, game, game.Ticks());
+    const int t = game.Ticks();
+    ok &= Capture(o, game, t);
+    if (o.soak) script.ticks[t] = soakInput.Next(game.Form(), t);
+    const bool events = script.ticks.count(t) && !script.ticks[t].events.empty();
     if (!game.Step()) break;
+    if (!o.soak) continue;
+    // Events may rebuild the world; the checker starts afresh after them.
+    const std::string fault = events ? (checker.Sync(game.Form()), "") : checker.AfterTick(game.Form());
+    if (!fault.empty()) {
+      std::cerr << "marovane-sim: soak seed " << seed << ", tick " << t << ": " << fault << "\n";
+      WriteFile(std::filesystem::path(o.out) / "dump-fault.txt", DumpState(game.Form()));
+      ok = false;
+      break;
+    }
   }
   if (!game.Error().empty()) {
     std::cerr << "marovane-sim: " << game.Error() << "\n";
@@ -205,6 +234,7 @@ int Run(const SimOptions& o) {
   ReportPlatform(game.Plat());
   std::cerr << "marovane-sim: seed " << seed << ", " << game.Ticks() << " ticks"
             << (game.Destroyed() ? ", closed" : "") << "\n";
+  if (o.soak) std::cerr << "marovane-sim: soak: " << checker.stats.Text() << "\n";
   if (o.print) std::cout << DumpState(game.Form());
   return ok ? 0 : 1;
 }
