@@ -224,8 +224,8 @@ def check_buhin(px, pal, errors):
                     and not inside):
                 fail("%s overlaps %s" % (an, bn))
     dot = colours(px, pal, 148, 14, 3, 3)
-    if len(dot) != 1 or not (dot and min(dot).__getitem__(0) >= 180
-                             and max(c[1] for c in dot) <= 90 and max(c[2] for c in dot) <= 120):
+    red = len(dot) == 1 and all(r >= 180 and g <= 90 and b <= 120 for (r, g, b) in dot)
+    if not red:
         fail("burst dot at (148, 14) is not one red colour: %s" % sorted(dot))
     small = [(str(d), rect(px, 79 + 7 * d, 20, 6, 7)) for d in range(10)]
     all_different(small, "small digits", fail)

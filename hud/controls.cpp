@@ -65,6 +65,8 @@ void TMarovaneFm::FormMouseDown(MouseButton button, bool shift, int x, int y) {
   if (Hit(kManualBox, x, y)) {
     PlayVoice(kClickVoice);
     if (shift) {
+      // Intended: the shortcut boosts scoring for the rest of the run and covers the targets;
+      // the gauge follows at the carry's next count.
       GainBase = kBoostedGainBase;
       GainRange = kBoostedGainRange;
       for (const Cell& cell : TargetCells[Stage - 1]) CellGrid[cell.col * kCellCols + cell.row] = 1;
@@ -163,6 +165,7 @@ void TMarovaneFm::FormKeyDown(int key, bool shift) {
       }
       break;
     case kKeyA: ParkMouse(); break;
+    // Intended: on a fresh selected character this makes a press that does nothing.
     case kKeyF:
       if (Active == 0 && Unlock100) ClickAt(LabelBox(SelChar).left, LabelBox(SelChar).top, shift);
       break;

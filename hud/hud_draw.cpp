@@ -37,6 +37,7 @@ void TMarovaneFm::DrawDigit(int x, int y, int d, Bitmap& target) {
            BoxRect(kDigitLeft + kDigitPitch * d, kDigitTop, kDigitW, kDigitH));
 }
 
+// Intended: only the number's own cells are drawn; callers that shrink a number erase first.
 void TMarovaneFm::DrawNumber(int x, int y, int32_t n, Bitmap& target) {
   const std::string text = std::to_string(n);
   for (int k = 1; k <= static_cast<int>(text.size()); ++k)

@@ -130,7 +130,8 @@ bool TMarovaneFm::SpinEditMouseDown(MouseButton button, int x, int y) {
 }
 
 void TMarovaneFm::SpinEdit1Change() {
-  // Text that is not an integer reads as 0.
+  // Intended: text that is not an integer reads as 0, so a field being retyped ticks at full
+  // speed for a moment.
   SpinEdit1.Value = ParseIniInt(SpinEdit1.Text).value_or(0);
   Speed = static_cast<uint16_t>(SpinEdit1.Value);
 }

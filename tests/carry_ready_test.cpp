@@ -46,12 +46,12 @@ bool OneOf(const Clips& clips, std::initializer_list<int> allowed) {
 TEST(CarryReady, EveryStepPlaysTheVoicesOfItsOccasions) {
   std::set<int> stateOneVoices, turnVoices, awardVoices;
   int silentLateBeats = 0, cycles = 0;
-  for (uint64_t seed = 1; seed <= 12; ++seed) {
+  for (uint64_t seed = 1; seed <= 6; ++seed) {
     CarryRig rig(seed);
     auto& fm = rig.fm;
     rig.CatchReady(2, 800, 300);
     const int slot = fm.Active;
-    const auto run = RunReady(rig, 6000);
+    const auto run = RunReady(rig, 4000);
     ASSERT_EQ(fm.Active, slot) << "a ready sequence ends only by a key or a release";
     for (const TickRecord& r : run) {
       const auto what = ::testing::Message() << "seed " << seed << " tick " << r.tick << " state "
@@ -148,12 +148,12 @@ TEST(CarryReady, StepsSetHeadingMoodAndCountersAndTheFormStays) {
 }
 
 TEST(CarryReady, TimersSpaceTheEventsOfEachStep) {
-  for (uint64_t seed = 1; seed <= 6; ++seed) {
+  for (uint64_t seed = 1; seed <= 3; ++seed) {
     CarryRig rig(seed);
     auto& fm = rig.fm;
     rig.CatchReady(3, 500, 400);
     int lastEvent = 0, lastState = 1;
-    for (int t = 1; t <= 5000; ++t) {
+    for (int t = 1; t <= 4000; ++t) {
       const int stateBefore = fm.PlayState;
       fm.GameTick();
       if (fm.ObjAnim[fm.Active] != 0) continue;

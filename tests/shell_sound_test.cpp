@@ -58,7 +58,7 @@ TEST(Voices, PlayVoiceOrDrawsOnlyWithTheFlagClear) {
     testing::FormFixture f;
     f->Rng.Seed(seed);
     Pcg32 expected = f->Rng;
-    f->PlayVoiceOr(true, 2, 3, 4);  // no draw
+    f->PlayVoiceOr(true, 2, 3, 4);   // no draw
     f->PlayVoiceOr(false, 2, 3, 4);  // one Random(2): 0 plays b, 1 plays c
     const int want = expected.Below(2) == 0 ? 3 : 4;
     EXPECT_EQ(f.plat.clipsPlayed, (std::vector<int>{2, want})) << "seed " << seed;

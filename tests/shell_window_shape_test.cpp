@@ -25,10 +25,10 @@ std::vector<char> ExpectedOutline() {
     bool above, below;
   };
   const Element elements[] = {
-      {0, 3, 651, 561, true, true},   {657, 14, 131, 10, true, true},
-      {725, 3, 63, 11, true, false},  {704, 29, 37, 1, false, false},
-      {657, 33, 131, 33, true, true}, {684, 69, 77, 1, false, false},
-      {657, 75, 131, 49, true, true}, {708, 124, 80, 30, false, true},
+      {0, 3, 651, 561, true, true},     {657, 14, 131, 10, true, true},
+      {725, 3, 63, 11, true, false},    {704, 29, 37, 1, false, false},
+      {657, 33, 131, 33, true, true},   {684, 69, 77, 1, false, false},
+      {657, 75, 131, 49, true, true},   {708, 124, 80, 30, false, true},
       {657, 163, 131, 401, true, true},
   };
   std::vector<char> mask(kW * kH, 0);
@@ -86,7 +86,7 @@ TEST(WindowOutline, MatchesTheLayoutsExamples) {
   struct Row {
     int y, first, last;
   };
-  const Row rows[] = {{0, 3, 647}, {1, 2, 648}, {2, 1, 649},
+  const Row rows[] = {{0, 3, 647},   {1, 2, 648},   {2, 1, 649},
                       {564, 1, 649}, {565, 2, 648}, {566, 3, 647}};
   for (const Row& r : rows) {
     EXPECT_TRUE(in(r.first, r.y) && in(r.last, r.y)) << "row " << r.y;
@@ -111,8 +111,8 @@ TEST(PointInBox, LowerBoundsInclusiveUpperBoundsExclusive) {
     int x, y;
     bool in;
   };
-  const Case cases[] = {{749, 9, true}, {763, 21, true}, {764, 9, false}, {749, 22, false},
-                        {748, 9, false}, {749, 8, false}};
+  const Case cases[] = {{749, 9, true},   {763, 21, true}, {764, 9, false},
+                        {749, 22, false}, {748, 9, false}, {749, 8, false}};
   for (const Case& c : cases)
     EXPECT_EQ(TMarovaneFm::PointInBox(749, 9, 15, 13, c.x, c.y), c.in) << c.x << ", " << c.y;
 }
@@ -124,7 +124,7 @@ TEST(CentreOnScreen, KeepsTwentyEightPixelsFreeAndTruncatesTowardZero) {
   const Case cases[] = {
       {{1024, 768}, {118, 86}},
       {{800, 600}, {6, 2}},
-      {{785, 594}, {-1, 0}}, // (785 - 788) / 2 = -1, (594 - 28 - 567) / 2 = 0
+      {{785, 594}, {-1, 0}},     // (785 - 788) / 2 = -1, (594 - 28 - 567) / 2 = 0
       {{700, 500}, {-44, -47}},  // -95 / 2 = -47, not -48
   };
   for (const Case& c : cases) {
@@ -174,7 +174,8 @@ TEST_F(DragFixture, TheWindowFollowsThePointerAndStopsWhenItStops) {
 }
 
 TEST_F(DragFixture, NothingMovesDuringOtherPressesOrOnceClosing) {
-  for (int item : std::initializer_list<int>{kPressNone, kPressMinimise, kPressClose, kPressNext, kPressChar + 2}) {
+  for (int item : std::initializer_list<int>{kPressNone, kPressMinimise, kPressClose, kPressNext,
+                                             kPressChar + 2}) {
     f->PressedItem = item;
     f->FormMouseMove(350, 250);
     EXPECT_EQ(f.plat.windowPos, (Point{100, 100})) << "press " << item;

@@ -90,13 +90,24 @@ TEST_F(Sparks, AFlightLastsSevenPresentationsThenRests) {
   EXPECT_NE(std::find(ages.begin(), ages.end(), 7), ages.end()) << "never flew";
 }
 
+// The mark is drawn on the window from the second parts sheet, frame f from column 13 x f.
 TEST_F(Sparks, TheReadyMarkPulsesThroughSixPhases) {
-  std::vector<int> phases;
+  f->ReadyChar = 2;
+  f->ObjX[2] = 1100;
+  f->ObjY[2] = 300;
+  auto shownFrame = [&] {
+    const uint32_t p = f->Window().Pixel(671, 46 * 2 + 138);
+    return p == kBlack ? -1 : static_cast<int>((p >> 8) & 0xFF) / 13;
+  };
+  std::vector<int> phases, frames;
   for (int i = 0; i < 8; ++i) {
     f->PresentView(f->SkinBmp);
     phases.push_back(f->SparkPhase);
+    frames.push_back(shownFrame());
   }
   EXPECT_EQ(phases, (std::vector<int>{1, 2, 3, 4, 5, 0, 1, 2}));
+  EXPECT_EQ(frames, (std::vector<int>{2, 1, 0, 0, 0, 1, 2, 1}));
+  EXPECT_EQ(f->Window().Pixel(671, 46 * 2 + 138), testing::Parts2Pixel(13, 14 * 2 - 5));
 }
 
 TEST_F(Sparks, TheDotIsAHeartPointingDown) {
@@ -196,10 +207,9 @@ TEST_F(Sparks, APresentationToTheSkinAdvancesThemToo) {
   EXPECT_EQ(f->SparkPhase, 1);
   EXPECT_EQ(f->SkinBmp.Pixel(ViewLeft + 898 - 810, ViewTop + 200 - 60), kSparkPink);
   EXPECT_TRUE(f->WorldBmp.SamePixels(f.bare));
-  // Only the ready mark goes to the window; the view itself went to the skin alone.
+  // The window gets the ready mark, beside the view, and not the view itself.
   f.plat.Present();
-  for (const Rect& r : f.plat.presented)
-    EXPECT_GE(r.left, ViewLeft + ViewW) << r.left << "," << r.top;
+  for (const Rect& r : f.plat.presented) EXPECT_GE(r.left, ViewLeft + ViewW);
 }
 
 TEST_F(Sparks, CarriedReadyCharacterStoppedAtFrame8LaunchesOnlySparkZero) {

@@ -355,7 +355,6 @@ def make_base(buhin, buhin2):
     cv.fill(664, 116, 116, 1, MID)
     # ---- gauge panel
     put35(cv, "ENERGY", 703, 121, PALE, INK)
-    put35(cv, "CATCH", 752, 121, LT)
     well(cv, 700, 129, 81, 8)
     cv.a[130:136, 701:780] = buhin[5:11, 80:159]
     well(cv, 715, 142, 64, 4)
@@ -378,7 +377,7 @@ def make_base(buhin, buhin2):
         cv.fill(666, Y + 5, 20, 1, PALE)
         # empty heart slot where the ready mark appears
         put_art(cv, BIG_HEART, 671, Y + 8, {"o": dark})
-        put35(cv, str(c), 664, Y + 7, INK)
+        put35(cv, str(c), 665, Y + 8, dark)
         # heart bar
         tiny_heart(cv, 691, Y + 2, RED)
         put35(cv, "LOVE", 698, Y + 2, LT)
@@ -402,9 +401,9 @@ def make_base(buhin, buhin2):
     # ---- hint area
     cv.fill(661, 318, 123, 1, DARK)
     cv.fill(661, 319, 123, 1, MID)
-    lines = ["ARROWS: STEER", "FILL CATCH, THEN", "BUMP A FRIEND", "SPACE: LET GO"]
+    lines = ["ARROWS: STEER THE BALL", "FULL ENERGY: BUMP A FRIEND", "SPACE: LET YOUR FRIEND GO"]
     for k, s in enumerate(lines):
-        put35(cv, s, 665, 326 + 9 * k, LT if k % 2 else PALE, INK)
+        put35(cv, s, 665, 328 + 9 * k, LT if k % 2 else PALE, INK)
     mini_friends(cv, 357)
     # ---- scan panel: dark area (665,404)-(779,558) under a labelled tab
     cv.rrect(664, 390, 40, 16, 3, INK)

@@ -304,10 +304,14 @@ def scene():
         d.ellipse(((x - 7) * S, (y - 5) * S, (x - 1) * S, (y + 3) * S), fill=c)
         d.ellipse(((x + 1) * S, (y - 5) * S, (x + 7) * S, (y + 3) * S), fill=c)
         d.line([(x * S, (y - 4) * S), (x * S, (y + 4) * S)], fill=(60, 40, 40), width=S)
+    im = picnic(im, S)
+    d = ImageDraw.Draw(im)
     # grass blades in the very front
     for k in range(900):
         x = rng.uniform(0, WW)
         y = rng.uniform(640, WH + 6)
+        if ((x - 1110) / 135.0) ** 2 + ((y - 660) / 46.0) ** 2 < 1:
+            continue    # not through the picnic blanket
         d.line([(x * S, y * S), ((x + rng.uniform(-4, 4)) * S, (y - rng.uniform(8, 16)) * S)],
                fill=(50, 150, 60), width=S)
 
@@ -317,6 +321,64 @@ def scene():
     nrng = np.random.default_rng(11)
     a += nrng.normal(0, 3.0, a.shape[:2])[..., None]
     return Image.fromarray(np.clip(a, 0, 255).astype(np.uint8))
+
+
+def picnic(im, S):
+    """The three friends having a picnic in the meadow, right of the river."""
+    import sprites
+    W, H = im.size
+    x0, y0, w, h = 960, 560, 300, 126
+    surf = cairo.ImageSurface(cairo.FORMAT_ARGB32, w * S, h * S)
+    cr = cairo.Context(surf)
+    cr.scale(S, S)
+    # checked blanket seen in perspective
+    cr.save()
+    cr.translate(150, 100)
+    cr.scale(1.0, 0.32)
+    cr.arc(0, 0, 130, 0, 2 * math.pi)
+    cr.restore()
+    cr.set_source_rgb(0.93, 0.22, 0.3)
+    cr.fill_preserve()
+    cr.save()
+    cr.clip()
+    cr.set_source_rgb(1.0, 0.97, 0.93)
+    for k in range(-14, 15, 2):
+        cr.move_to(150 + k * 10 - 40, 60)
+        cr.line_to(150 + k * 10 + 40, 140)
+        cr.line_to(150 + k * 10 + 50, 140)
+        cr.line_to(150 + k * 10 - 30, 60)
+        cr.close_path()
+    cr.fill()
+    cr.restore()
+    # the friends, sitting round the basket
+    for (c, x, view, flip) in ((1, 62, "right", False), (2, 240, "right", True), (3, 150, "front", False)):
+        cr.save()
+        cr.translate(x, 80 if c != 3 else 70)
+        if flip:
+            cr.scale(-1, 1)
+        cr.scale(0.62, 0.62)
+        sprites.draw_char(cr, c, view, legs=(0.6, 0.6), arms=(0.6, 0.9), face="happy", lw=3.2)
+        cr.restore()
+    # basket and a plate of berries
+    cr.rectangle(178, 92, 34, 20)
+    cr.set_source_rgb(0.78, 0.52, 0.25)
+    cr.fill()
+    cr.arc(195, 94, 15, math.pi, 2 * math.pi)
+    cr.set_source_rgb(0.55, 0.34, 0.15)
+    cr.set_line_width(3)
+    cr.stroke()
+    for k in range(5):
+        cr.arc(96 + 4 * k, 108 - (k % 2) * 3, 3, 0, 2 * math.pi)
+        cr.set_source_rgb(0.85, 0.1, 0.25) if k % 2 else cr.set_source_rgb(0.35, 0.2, 0.7)
+        cr.fill()
+    surf.flush()
+    a = np.frombuffer(surf.get_data(), np.uint8).reshape(h * S, surf.get_stride() // 4, 4)[:, :w * S]
+    al = a[..., 3:4].astype(np.float64)
+    rgb = np.where(al > 0, a[..., [2, 1, 0]] * 255.0 / np.maximum(al, 1), 0)
+    layer = Image.fromarray(np.concatenate([np.clip(rgb, 0, 255), al], -1).astype(np.uint8), "RGBA")
+    base = im.convert("RGBA")
+    base.alpha_composite(layer, (x0 * S, y0 * S))
+    return base.convert("RGB")
 
 
 def faded(vivid):
@@ -340,16 +402,16 @@ def faded(vivid):
     d = ImageDraw.Draw(im)
     prng = random.Random(99)
     # hairline cracks in the old wall
-    for k in range(10):
+    for k in range(7):
         x, y = prng.uniform(0, WW), prng.uniform(0, WH)
         ang = prng.uniform(0, 2 * math.pi)
         pts = [(x, y)]
-        for j in range(prng.randint(8, 22)):
+        for j in range(prng.randint(6, 14)):
             ang += prng.uniform(-0.6, 0.6)
             x += 9 * math.cos(ang)
             y += 9 * math.sin(ang)
             pts.append((x, y))
-        d.line(pts, fill=(128, 122, 114), width=1)
+        d.line(pts, fill=(150, 144, 136), width=1)
     # vignette: darker at the edges, like an old print
     yy, xx = np.mgrid[0:WH, 0:WW]
     v = 1 - 0.18 * (((xx - WW / 2) / (WW / 2)) ** 2 + ((yy - WH / 2) / (WH / 2)) ** 2)

@@ -50,6 +50,12 @@ std::wstring MciError(MCIERROR code) {
   return text;
 }
 
+Event Simple(Event::Type type) {
+  Event e;
+  e.type = type;
+  return e;
+}
+
 }  // namespace
 
 HRGN RegionFromBoxes(const std::vector<Rect>& boxes) {
@@ -240,7 +246,7 @@ void Win32Platform::PushMouse(Event::Type type, MouseButton button, WPARAM wp, L
 
 LRESULT Win32Platform::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
-    case WM_CLOSE: Push({.type = Event::Type::Close}); return 0;  // the game ends the loop
+    case WM_CLOSE: Push(Simple(Event::Type::Close)); return 0;  // the game ends the loop
     case WM_ENDSESSION:
       if (wp && onEndSession) onEndSession();
       return 0;
@@ -256,7 +262,7 @@ LRESULT Win32Platform::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       EndPaint(hwnd_, &ps);
       const bool pending = std::any_of(queue_.begin(), queue_.end(),
                                        [](const Event& e) { return e.type == Event::Type::Paint; });
-      if (!pending) Push({.type = Event::Type::Paint});
+      if (!pending) Push(Simple(Event::Type::Paint));
       return 0;
     }
     case WM_SIZE:
@@ -264,7 +270,7 @@ LRESULT Win32Platform::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         minimised_ = true;
       } else if (wp == SIZE_RESTORED && minimised_) {
         minimised_ = false;
-        Push({.type = Event::Type::Restored});
+        Push(Simple(Event::Type::Restored));
       }
       return 0;
     case WM_LBUTTONDOWN:
@@ -293,7 +299,7 @@ LRESULT Win32Platform::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case MM_MCINOTIFY:
       // Mended: only a piece that played to its end restarts. A failed or aborted play would
       // otherwise restart at once, fail again, and flood the queue so that no tick could run.
-      if (wp == MCI_NOTIFY_SUCCESSFUL) Push({.type = Event::Type::MusicEnded});
+      if (wp == MCI_NOTIFY_SUCCESSFUL) Push(Simple(Event::Type::MusicEnded));
       return 0;
     default: return DefWindowProcW(hwnd_, msg, wp, lp);
   }
@@ -303,7 +309,7 @@ bool Win32Platform::PollEvent(Event& e) {
   MSG m;
   while (queue_.empty() && PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
     if (m.message == WM_QUIT) {
-      Push({.type = Event::Type::Close});
+      Push(Simple(Event::Type::Close));
       break;
     }
     TranslateMessage(&m);

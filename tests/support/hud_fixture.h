@@ -11,6 +11,7 @@
 #include "shell/jpeg_file.h"
 #include "tests/support/bmp_builder.h"
 #include "tests/support/form_fixture.h"
+#include "tests/support/world_fixture.h"
 
 namespace marovane::testing {
 
@@ -117,6 +118,27 @@ struct HudForm {
     const auto& data = catalogue.files.at("JPG/" + name);
     DecodeJpeg(data, b);
     return b;
+  }
+};
+
+// A form with the stage pictures and sprite sheets of the catalogue's frame sizes, stage 1 built.
+struct CarryStageForm {
+  FixtureCatalogue catalogue;
+  ResourceStore store;
+  FormFixture f;
+
+  static FixtureCatalogue Catalogue() {
+    FixtureCatalogue c = HudForm::StageCatalogue();
+    for (const SheetSpec& s : WorldSheetSpecs())
+      c.Add("BMP", s.name, MakeBmp(MakeSheet(s.slot, s.cols, s.rows, s.w, s.h), 24));
+    return c;
+  }
+  CarryStageForm() : catalogue(Catalogue()), store(catalogue.Store()), f(store) {
+    f.plat.CreateWindow(788, 567, "Marovane");
+    f->SkinBmp = Bitmap(788, 567);
+    f->PartsBmp = PatternBitmap(160, 67, kPartsTag);
+    for (const SheetSpec& s : WorldSheetSpecs()) f->LoadSheet(s.slot, s.name, s.cols, s.rows);
+    f->SetStage(1);
   }
 };
 

@@ -1,0 +1,123 @@
+// The records' and the saved picture's file access on Windows: wide paths, and the atomic
+// replace done with CreateFileW, FlushFileBuffers and MoveFileExW, step for step as elsewhere.
+#include <windows.h>
+#include <process.h>
+
+#include <algorithm>
+
+#include "hud/records.h"
+#include "shell/win32/wide.h"
+
+namespace marovane {
+
+WriteHook g_fileWriteHook;
+
+namespace {
+
+using win32::Utf8ToWide;
+
+bool Allowed(const WriteHook& hook, const std::string& path, WriteStep step) {
+  if (!hook || hook(path, step)) return true;
+  SetLastError(ERROR_WRITE_FAULT);  // the step fails as the system call would
+  return false;
+}
+
+std::string SystemMessage(DWORD code) {
+  wchar_t* text = nullptr;
+  FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                     FORMAT_MESSAGE_IGNORE_INSERTS,
+                 nullptr, code, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+  std::wstring message = text ? text : L"error " + std::to_wstring(code);
+  LocalFree(text);
+  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
+                              message.back() == L' ' || message.back() == L'.'))
+    message.pop_back();
+  return win32::WideToUtf8(message);
+}
+
+std::string Why(const char* what, const std::string& path) {
+  return std::string(what) + " " + path + ": " + SystemMessage(GetLastError());
+}
+
+bool WriteAll(HANDLE file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD written = 0;
+    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));
+    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
+    bytes.remove_prefix(written);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string& error,
+                     const WriteHook& hook) {
+  // A name of our own beside the target, so the move never crosses volumes.
+  static unsigned serial = 0;
+  std::string temp;
+  HANDLE file = INVALID_HANDLE_VALUE;
+  for (int attempt = 0; attempt < 16 && file == INVALID_HANDLE_VALUE; ++attempt) {
+    temp = path + ".tmp" + std::to_string(_getpid()) + "-" + std::to_string(serial++);
+    if (!Allowed(hook, path, WriteStep::Open)) break;
+    file = CreateFileW(Utf8ToWide(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
+  }
+  if (file == INVALID_HANDLE_VALUE) {
+    error = Why("cannot create", temp);
+    return false;
+  }
+  const auto fail = [&](const char* what) {
+    error = Why(what, temp);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    DeleteFileW(Utf8ToWide(temp).c_str());
+    return false;
+  };
+  if (!Allowed(hook, path, WriteStep::Write)) {
+    WriteAll(file, bytes.substr(0, bytes.size() / 2));  // as a full disk would leave it
+    return fail("cannot write");
+  }
+  if (!WriteAll(file, bytes)) return fail("cannot write");
+  if (!Allowed(hook, path, WriteStep::Sync) || !FlushFileBuffers(file))
+    return fail("cannot flush");
+  const bool closeAllowed = Allowed(hook, path, WriteStep::Close);
+  const BOOL closed = CloseHandle(file);
+  file = INVALID_HANDLE_VALUE;
+  if (!closeAllowed || !closed) return fail("cannot close");
+  // Replaces the old file in one step; write-through returns only once the move is on disk,
+  // which is what flushing the directory does elsewhere.
+  if (!Allowed(hook, path, WriteStep::Rename) ||
+      !MoveFileExW(Utf8ToWide(temp).c_str(), Utf8ToWide(path).c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return fail("cannot rename onto");
+  Allowed(hook, path, WriteStep::SyncDir);  // nothing more to flush here
+  return true;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  HANDLE file = CreateFileW(Utf8ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::string bytes;
+  char buffer[65536];
+  DWORD got = 0;
+  bool ok = true;
+  while ((ok = ReadFile(file, buffer, sizeof buffer, &got, nullptr)) && got > 0)
+    bytes.append(buffer, got);
+  CloseHandle(file);
+  if (!ok) return std::nullopt;
+  return bytes;
+}
+
+bool DirAcceptsWrites(const std::string& dir, const WriteHook& hook) {
+  const std::string probe = dir + ".marovane-probe-" + std::to_string(_getpid());
+  if (!Allowed(hook, probe, WriteStep::Open)) return false;
+  HANDLE file = CreateFileW(Utf8ToWide(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(file);
+  return true;
+}
+
+}  // namespace marovane

@@ -1,0 +1,92 @@
+// UTF-8 at the boundary, and the records' file access with wide paths.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+
+#include "hud/records.h"
+#include "shell/paths.h"
+#include "shell/win32/wide.h"
+
+namespace marovane::win32 {
+namespace {
+
+TEST(Wide, ConvertsBothWaysWithoutLoss) {
+  struct Case {
+    const char* utf8;
+    std::wstring wide;
+  };
+  const Case cases[] = {
+      {"", L""},
+      {"Sarn_sys.ini", L"Sarn_sys.ini"},
+      {"caf\xC3\xA9", L"caf\u00E9"},
+      {"\xE3\x83\x93\xE3\x83\x83\xE3\x83\x88", L"\u30D3\u30C3\u30C8"},
+      {"\xF0\x9F\x8E\xB2.bmp", L"\U0001F3B2.bmp"},  // outside the BMP: a surrogate pair
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Utf8ToWide(c.utf8), c.wide) << c.utf8;
+    EXPECT_EQ(WideToUtf8(c.wide), c.utf8) << c.utf8;
+  }
+}
+
+TEST(Wide, InvalidUtf8BecomesReplacementCharacter) {
+  EXPECT_EQ(Utf8ToWide("a\xFF" "b"), L"a\uFFFD" L"b");
+}
+
+// A fresh folder with a name outside the ANSI code page, removed at the end.
+struct WideTempDir {
+  std::wstring wide;
+  std::string utf8;
+  WideTempDir() {
+    wchar_t base[MAX_PATH + 1];
+    GetTempPathW(MAX_PATH + 1, base);
+    wide = std::wstring(base) + L"marovane \u65E5\u672C " + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(wide.c_str(), nullptr);
+    wide += L"\\";
+    utf8 = WideToUtf8(wide);
+  }
+  ~WideTempDir() { std::filesystem::remove_all(std::filesystem::path(wide)); }
+};
+
+TEST(Files, AtomicReplaceUsesTheWideName) {
+  WideTempDir dir;
+  const std::string path = dir.utf8 + "\xC3\xA9t\xC3\xA9.ini";  // "été.ini"
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomic(path, "one", error)) << error;
+  EXPECT_NE(GetFileAttributesW((dir.wide + L"\u00E9t\u00E9.ini").c_str()),
+            INVALID_FILE_ATTRIBUTES);
+  // A second write replaces the first: Windows renames do not replace by themselves.
+  ASSERT_TRUE(WriteFileAtomic(path, "second", error)) << error;
+  EXPECT_EQ(ReadWholeFile(path).value_or("?"), "second");
+  // Nothing but the file is left behind.
+  int files = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.wide)) ++files;
+  EXPECT_EQ(files, 1);
+}
+
+TEST(Files, ReportsAMissingFolderByName) {
+  WideTempDir dir;
+  std::string error;
+  EXPECT_FALSE(WriteFileAtomic(dir.utf8 + "no\\such\\f", "x", error));
+  EXPECT_NE(error.find("no\\such"), std::string::npos) << error;
+  EXPECT_FALSE(ReadWholeFile(dir.utf8 + "absent").has_value());
+}
+
+TEST(Files, ProbesAFolderWithoutLeavingTheProbe) {
+  WideTempDir dir;
+  EXPECT_TRUE(DirAcceptsWrites(dir.utf8));
+  EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(dir.wide)));
+  EXPECT_FALSE(DirAcceptsWrites(dir.utf8 + "absent\\"));
+}
+
+TEST(Files, GamePathsReachTheFileSystemAsUtf8) {
+  WideTempDir dir;
+  const std::wstring name = dir.wide + L"Lunko \u266A.mid";
+  CloseHandle(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+  EXPECT_TRUE(std::filesystem::is_regular_file(PathFromUtf8(WideToUtf8(name))));
+}
+
+}  // namespace
+}  // namespace marovane::win32
