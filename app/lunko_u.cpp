@@ -144,6 +144,7 @@ uint32_t TMarovaneFm::MsUntilNextTick() {
 }
 
 void TMarovaneFm::GameTick() {
+  Plat.TickStarted();
   if (Active == 0)
     RoamTick();
   else

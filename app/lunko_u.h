@@ -133,8 +133,11 @@ class TMarovaneFm : public GameState {
   void SpinEdit1Change();
   void ClickAt(int x, int y, bool shift);
   void SavePictureTo(const std::string& path);
+  // Takes the sprites out of the world picture (the bare picture, for saving it).
+  void RestoreSprites();
   // Whether the polled keys count: the window has the focus and the speed editor does not.
   bool GameHasFocus();
+  // Draws the speed editor on the window while it is shown; hidden, puts the skin back there.
   void DrawSpinEdit();
   // A key for the focused speed editor; true when it used the key.
   bool SpinEditKey(int key, bool shift);

@@ -1,12 +1,12 @@
 // The program entry: SDL start-up, the main form's life and the message loop.
+#include <SDL.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <SDL.h>
 
 #include "app/lunko_u.h"
 #include "app/main_loop.h"
@@ -45,9 +45,10 @@ class TickLogPlatform : public SdlPlatform {
       if (ticked_) {
         const uint32_t due = seenTick_ + fm_->Speed;
         const auto dueAt = origin_ + std::chrono::milliseconds(due);
-        log_.emplace_back(due, static_cast<long long>(
-                                   std::chrono::duration_cast<std::chrono::microseconds>(
-                                       lastRead_ - dueAt).count()));
+        log_.emplace_back(
+            due,
+            static_cast<long long>(
+                std::chrono::duration_cast<std::chrono::microseconds>(lastRead_ - dueAt).count()));
       }
       ticked_ = true;
       seenTick_ = fm_->LastTick;
@@ -77,7 +78,8 @@ int main(int, char**) {
   // loses its shape.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "marovane: cannot open a display (%s); run it on an X11 or Wayland desktop\n",
+    std::fprintf(stderr,
+                 "marovane: cannot open a display (%s); run it on an X11 or Wayland desktop\n",
                  SDL_GetError());
     return 1;
   }

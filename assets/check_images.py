@@ -157,6 +157,9 @@ def check_frames(name, px, pal, fw, fh, cols, rows, fail):
             if nbg == 0 or nbg == fw * fh:
                 fail("frame (%d, %d) is not a sprite on a background" % (i, j))
                 continue
+            if not (all(bg[0]) and all(bg[-1]) and all(r[0] for r in bg)
+                    and all(r[-1] for r in bg)):
+                fail("frame (%d, %d): the sprite touches the frame's edge (cut off)" % (i, j))
             holes = enclosed_white(bg, fw, fh)
             small = [n for n in holes if n < HOLE_LIMIT]
             if small:
@@ -221,8 +224,8 @@ def check_buhin(px, pal, errors):
                     and not inside):
                 fail("%s overlaps %s" % (an, bn))
     dot = colours(px, pal, 148, 14, 3, 3)
-    if len(dot) != 1 or not (dot and min(dot).__getitem__(0) >= 180
-                             and max(c[1] for c in dot) <= 90 and max(c[2] for c in dot) <= 120):
+    red = len(dot) == 1 and all(r >= 180 and g <= 90 and b <= 120 for (r, g, b) in dot)
+    if not red:
         fail("burst dot at (148, 14) is not one red colour: %s" % sorted(dot))
     small = [(str(d), rect(px, 79 + 7 * d, 20, 6, 7)) for d in range(10)]
     all_different(small, "small digits", fail)

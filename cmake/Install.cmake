@@ -12,9 +12,10 @@ install(CODE "
 install(FILES ${CMAKE_SOURCE_DIR}/app/marovane.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(size 32 48 256)
-  if(EXISTS ${CMAKE_SOURCE_DIR}/assets/icon/marovane-${size}.png)
-    install(FILES ${CMAKE_SOURCE_DIR}/assets/icon/marovane-${size}.png
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-            RENAME marovane.png)
+  set(icon ${CMAKE_SOURCE_DIR}/assets/icon/marovane-${size}.png)
+  if(size EQUAL 256)
+    set(icon ${CMAKE_SOURCE_DIR}/assets/icon/marovane.png)
   endif()
+  install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME marovane.png)
 endforeach()

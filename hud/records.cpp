@@ -103,6 +103,8 @@ void TMarovaneFm::LoadRecords() {
   if (RecordsCheck() != stored) {
     for (int c = 1; c <= CharCount; ++c) Sub[c] = Total[c] = 0;
   }
+  // Intended: the flags come from the totals read here, once a run; what is earned during
+  // play unlocks at the next start.
   Unlock10 = Unlock100 = Unlock1000 = Unlock10000 = false;
   for (int c = 1; c <= CharCount; ++c) {
     if (Total[c] > 9) Unlock10 = true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace marovane {
 
@@ -20,9 +21,18 @@ struct ReturningError {
   std::longjmp(reinterpret_cast<ReturningError*>(info->err)->back, 1);
 }
 
-void Silent(j_common_ptr, int) {}  // corrupt-data warnings are not worth a message
+// Corrupt-data warnings are not worth a message, but data that ends before the picture does
+// (the file, or the coded segment at a marker) is an error: libjpeg would fill the rest with
+// grey, and a few hundred bytes that claim a huge picture would cost seconds of decoding.
+void OnMessage(j_common_ptr info, int level) {
+  const int code = info->err->msg_code;
+  if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) JumpBack(info);
+}
 
 constexpr JDIMENSION kMaxSide = 16384;
+// Sixteen times the largest picture of the game; a claim beyond it is refused before any
+// memory is taken.
+constexpr uint64_t kMaxArea = 4096 * 4096;
 
 // Everything that lives across setjmp is kept outside the function that calls it.
 struct Job {
@@ -36,7 +46,8 @@ bool Run(Job& job, std::span<const uint8_t> data, Bitmap& out) {
   jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
   if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return false;
   if (info.image_width == 0 || info.image_height == 0 || info.image_width > kMaxSide ||
-      info.image_height > kMaxSide)
+      info.image_height > kMaxSide ||
+      uint64_t{info.image_width} * info.image_height > kMaxArea)
     return false;
   info.out_color_space = JCS_RGB;
   info.scale_num = info.scale_denom = 1;
@@ -66,7 +77,7 @@ bool DecodeJpeg(std::span<const uint8_t> data, Bitmap& out) {
   Job job;
   job.info.err = jpeg_std_error(&job.err.base);
   job.err.base.error_exit = JumpBack;
-  job.err.base.emit_message = Silent;
+  job.err.base.emit_message = OnMessage;
   jpeg_create_decompress(&job.info);
   bool ok = false;
   if (setjmp(job.err.back) == 0) ok = Run(job, data, out);

@@ -87,6 +87,9 @@ class Platform {
   virtual bool KeyHeld(PolledKey k) = 0;
   // Whether the main window holds the keyboard focus.
   virtual bool HasFocus() = 0;
+  // Called as each game tick begins. A replay recorder marks the ticks with it; the real and
+  // the fake platform need nothing here.
+  virtual void TickStarted() {}
 
   // --- sound ---
   // Keeps clip i ready to play from the memory image of a RIFF WAVE file.

@@ -27,14 +27,14 @@ void TMarovaneFm::PlayVoiceOr(bool flag, int a, int b, int c) {
 void TMarovaneFm::StopVoice() { Plat.StopClip(); }
 
 void TMarovaneFm::StartMusic(const std::string& base) {
-  // The whole path is kept, however long: a long folder name never silences the music.
+  // Mended: the whole path is kept, however long: a long folder name never silences the music.
   const std::string path = ExeDir + base + ".mid";
   std::error_code ec;
   MidiPresent = std::filesystem::is_regular_file(PathFromUtf8(path), ec);
   if (!MidiPresent) return;  // no music file, no music, no message
   std::string error;
   if (!Plat.OpenMusic(path, error)) {
-    // A file that cannot be played means no music; the game goes on.
+    // Mended: a file that cannot be played means no music; the game goes on.
     Plat.Warn("Marovane: cannot play " + path + ": " + error);
     MidiPresent = false;
     return;

@@ -123,13 +123,24 @@ TEST(HudIni, RewriteKeepsEveryOtherLineByteForByte) {
 TEST(HudIni, ReaderSurvivesArbitraryBytes) {
   // The fuzz target runs this far longer; here a quick sweep of random and hostile inputs.
   std::mt19937 gen(7);
-  const std::string alphabet = "[]=\r\n \t0xX-+9aF;";
+  const char* tokens[] = {"[Sarn_sys.ini]", "[SARN_SYS.INI]", "[other]", "speed", "sub1",
+                          "check", "=", "\n", "\r\n", "\r", " ", "\t", "12", "0x1F", "-",
+                          "[", "]", ";"};
   for (int i = 0; i < 3000; ++i) {
-    std::string text(gen() % 64, '\0');
-    for (char& ch : text) ch = i % 2 ? char(gen()) : alphabet[gen() % alphabet.size()];
-    IniReadInt(text, kSection, "speed", 55);
+    std::string text;
+    const size_t parts = gen() % 24;
+    for (size_t k = 0; k < parts; ++k) {
+      if (i % 2)
+        text += char(gen());
+      else
+        text += tokens[gen() % std::size(tokens)];
+    }
+    const int32_t sub1 = IniReadInt(text, kSection, "sub1", 55);
+    const int32_t check = IniReadInt(text, kSection, "check", 55);
     const std::string rewritten = IniWriteInt(text, kSection, "speed", 7);
     EXPECT_EQ(IniReadInt(rewritten, kSection, "speed", 55), 7) << "input #" << i;
+    EXPECT_EQ(IniReadInt(rewritten, kSection, "sub1", 55), sub1) << "input #" << i;
+    EXPECT_EQ(IniReadInt(rewritten, kSection, "check", 55), check) << "input #" << i;
   }
 }
 
@@ -267,10 +278,14 @@ TEST(HudRecords, CheckCatchesEveryEditWithNearCertainty) {
   EXPECT_EQ(collisions, 0);
 
   // Small and large changes of each single counter.
-  const int32_t deltas[] = {1, -1, 2, 7, 999, 1000, 1024, 65536, 1 << 20, 400000000, -400000000};
+  // Powers of two up to 2^29 catch weights with factors of two, which would let such a
+  // change wrap the sum around to the same value.
+  const int32_t deltas[] = {1,      -1,       2,       7,         999,       1000,     1024,
+                            65536,  1 << 20,  1 << 28, -(1 << 28), 1 << 29,  400000000,
+                            -400000000};
   for (int c = 1; c <= CharCount; ++c)
     for (int32_t delta : deltas) {
-      f->Total = {{500000000, 500000000, 500000000}};
+      f->Total = {{400000000, 400000000, 400000000}};
       f->Sub = {{500, 500, 500}};
       const int32_t before = f->RecordsCheck();
       f->Total[c] += delta;

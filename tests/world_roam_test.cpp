@@ -276,8 +276,7 @@ TEST_F(Roam, TheTickThatFillsTheGaugeCatchesNothing) {
   Hold({K::Right});
   f->RoamTick();
   EXPECT_EQ(f->Active, 0);
-  // The gauge's setter raises it to 20; the next tick can catch.
-  f->GaugeB = 20;
+  EXPECT_EQ(f->GaugeB, 20);
   PlaceCursor(1000, 339);
   f->RoamTick();
   EXPECT_EQ(f->Active, -1);

@@ -41,6 +41,7 @@ class Sheet:
 
     def add(self, a, caption):
         h, w = a.shape[:2]
+        w = max(w, 7 * len(caption))
         if self.x + w > self.w - 10:
             self.x = 10
             self.y += self.row_h + 24

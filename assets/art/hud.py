@@ -262,6 +262,25 @@ def screw(cv, x, y):
     cv.a[y + 1, x + 1] = LT
 
 
+def mini_friends(cv, y):
+    """The three friends in miniature, standing in a row on a little shelf."""
+    import sprites
+    from common import nearest, surface, surface_rgba
+    allowed = [INK, DARK, MD, MID, PALE, BLUE, BLUED, PINK, PINKD, YEL, YELD, RED, ORNG]
+    for k, c in enumerate((1, 2, 3)):
+        s, cr = surface(30, 30)
+        cr.translate(15, 21)
+        cr.scale(0.23, 0.23)
+        sprites.draw_char(cr, c, "front", arms=(0.5, 0.5), face="happy", lw=5.0)
+        rgb, al = surface_rgba(s)
+        idx = nearest(rgb, PAL, allowed)
+        x = 682 + 34 * k
+        m = al >= 128
+        cv.a[y:y + 30, x:x + 30][m] = idx[m]
+    cv.fill(672, y + 29, 104, 1, DARK)
+    cv.fill(672, y + 30, 104, 1, MID)
+
+
 def make_base(buhin, buhin2):
     W, H = 788, 567
     cv = Canvas(W, H, INK)
@@ -336,7 +355,6 @@ def make_base(buhin, buhin2):
     cv.fill(664, 116, 116, 1, MID)
     # ---- gauge panel
     put35(cv, "ENERGY", 703, 121, PALE, INK)
-    put35(cv, "CATCH", 752, 121, LT)
     well(cv, 700, 129, 81, 8)
     cv.a[130:136, 701:780] = buhin[5:11, 80:159]
     well(cv, 715, 142, 64, 4)
@@ -359,7 +377,7 @@ def make_base(buhin, buhin2):
         cv.fill(666, Y + 5, 20, 1, PALE)
         # empty heart slot where the ready mark appears
         put_art(cv, BIG_HEART, 671, Y + 8, {"o": dark})
-        put35(cv, str(c), 664, Y + 7, INK)
+        put35(cv, str(c), 665, Y + 8, dark)
         # heart bar
         tiny_heart(cv, 691, Y + 2, RED)
         put35(cv, "LOVE", 698, Y + 2, LT)
@@ -383,11 +401,10 @@ def make_base(buhin, buhin2):
     # ---- hint area
     cv.fill(661, 318, 123, 1, DARK)
     cv.fill(661, 319, 123, 1, MID)
-    lines = ["ARROWS: STEER", "FILL CATCH, THEN", "BUMP A FRIEND", "SPACE: LET GO"]
+    lines = ["ARROWS: STEER THE BALL", "FULL ENERGY: BUMP A FRIEND", "SPACE: LET YOUR FRIEND GO"]
     for k, s in enumerate(lines):
-        put35(cv, s, 665, 326 + 9 * k, LT if k % 2 else PALE, INK)
-    for k in range(3):
-        screw(cv, 668 + 50 * k, 370)
+        put35(cv, s, 665, 328 + 9 * k, LT if k % 2 else PALE, INK)
+    mini_friends(cv, 357)
     # ---- scan panel: dark area (665,404)-(779,558) under a labelled tab
     cv.rrect(664, 390, 40, 16, 3, INK)
     cv.rrect(665, 391, 38, 14, 2, TEAL)

@@ -98,12 +98,44 @@ def scene():
         d.line([(bx + br * 0.25, by + br * 1.35), (bx + br * 0.2, by + br * 1.6)], fill=(90, 60, 40), width=S)
         d.rectangle((bx - br * 0.22, by + br * 1.6, bx + br * 0.22, by + br * 1.85), fill=(150, 90, 50))
 
-    # mountains, then three bands of hills
+    # kites tugging on their strings
+    for (kx, ky, kc) in ((250, 120, (255, 90, 120)), (1460, 90, (90, 200, 255)), (760, 60, (255, 200, 60))):
+        k = [(kx * S, (ky - 22) * S), ((kx + 16) * S, ky * S), (kx * S, (ky + 26) * S), ((kx - 16) * S, ky * S)]
+        d.polygon(k, fill=kc)
+        d.line([k[0], k[2]], fill=(255, 255, 240), width=S)
+        d.line([k[1], k[3]], fill=(255, 255, 240), width=S)
+        tail = [(kx + 8 * math.sin(t / 2.0) + 0, ky + 26 + 9 * t) for t in range(10)]
+        d.line([(x * S, y * S) for x, y in tail], fill=(120, 80, 60), width=S)
+        for t in (3, 6, 9):
+            x, y = tail[t]
+            d.polygon([((x - 5) * S, (y - 3) * S), ((x + 5) * S, (y - 3) * S), (x * S, (y + 3) * S)],
+                      fill=rb[t % 7])
+
+    # mountains: overlapping peaks, lit from the left, snow on the tops
+    peaks = [(rng.uniform(-50, WW + 50), rng.uniform(105, 185), rng.uniform(140, 240)) for _ in range(13)]
+    peaks.sort(key=lambda p: -p[1])
+    base = 410
+    foot = ridge(random.Random(77), WW, 330, 12, 3)
+    d.polygon([(i * S, foot[i] * S) for i in range(0, WW + 1, 4)] + [(W, base * S), (0, base * S)],
+              fill=(136, 126, 204))
+    for (px, ph, pw) in peaks:
+        top = base - ph
+        shade = lerp((118, 108, 190), (150, 140, 214), (185 - ph) / 80.0)
+        light = lerp(shade, (214, 206, 246), 0.45)
+        d.polygon([((px - pw) * S, base * S), (px * S, top * S), ((px + pw) * S, base * S)], fill=shade)
+        d.polygon([((px - pw) * S, base * S), (px * S, top * S), ((px - pw * 0.15) * S, base * S)], fill=light)
+        sh = ph * 0.28
+        d.polygon([((px - pw * sh / ph) * S, (top + sh) * S), (px * S, top * S),
+                   ((px + pw * sh / ph) * S, (top + sh) * S),
+                   ((px + pw * sh / ph * 0.4) * S, (top + sh * 0.75) * S),
+                   ((px) * S, (top + sh * 1.05) * S),
+                   ((px - pw * sh / ph * 0.5) * S, (top + sh * 0.8) * S)], fill=(250, 250, 255))
+
+    # bands of hills, each with a sunny rim
     layers = [
-        (330, 40, (130, 120, 200), (170, 160, 225)),
-        (390, 30, (70, 160, 110), (110, 190, 120)),
-        (470, 28, (60, 170, 80), (120, 205, 90)),
-        (575, 22, (40, 140, 60), (90, 190, 70)),
+        (392, 26, (84, 172, 112), (130, 204, 128)),
+        (468, 28, (64, 174, 84), (124, 210, 96)),
+        (575, 22, (44, 146, 62), (96, 194, 74)),
     ]
     ridges = []
     for (base, amp, dark, light) in layers:
@@ -111,61 +143,122 @@ def scene():
         ridges.append(y)
         pts = [(i * S, y[i] * S) for i in range(0, WW + 1, 4)] + [(W, H), (0, H)]
         d.polygon(pts, fill=dark)
-        pts2 = [(i * S, (y[i] + 6) * S) for i in range(0, WW + 1, 4)]
-        pts2 += [(i * S, (y[i] + 26) * S) for i in range(WW, -1, -4)]
+        pts2 = [(i * S, (y[i] + 5) * S) for i in range(0, WW + 1, 4)]
+        pts2 += [(i * S, (y[i] + 24) * S) for i in range(WW, -1, -4)]
         d.polygon(pts2, fill=light)
-        if base == 330:  # snow caps
-            for i in range(0, WW, 4):
-                if y[i] < base - amp * 0.8:
-                    d.rectangle((i * S, y[i] * S, (i + 4) * S, (y[i] + 10) * S), fill=(245, 245, 255))
+        # stripes of fields on the hill
+        for k in range(10):
+            x0 = rng.uniform(0, WW)
+            wv = rng.uniform(60, 160)
+            c = lerp(dark, [(230, 210, 90), (160, 220, 110), (240, 170, 90)][k % 3], 0.35)
+            pts3 = [(i * S, (y[int(i)] + 30 + 6 * (k % 3)) * S) for i in np.linspace(x0, min(x0 + wv, WW), 8)]
+            pts3 += [(i * S, (y[int(i)] + 44 + 6 * (k % 3)) * S) for i in np.linspace(min(x0 + wv, WW), x0, 8)]
+            d.polygon(pts3, fill=c)
 
     # a river winding down through the valley
+    def river_x(yy):
+        t = (yy - 380) / (WH - 380)
+        return 760 + 120 * math.sin(t * 5) + 60 * t, 6 + 74 * t
     pts_l, pts_r = [], []
-    for yy in range(400, WH + 1, 6):
-        t = (yy - 400) / (WH - 400)
-        x = 760 + 120 * math.sin(t * 5) + 60 * t
-        w = 8 + 70 * t
+    for yy in range(380, WH + 7, 6):
+        x, w = river_x(yy)
         pts_l.append(((x - w) * S, yy * S))
         pts_r.append(((x + w) * S, yy * S))
+    d.polygon(pts_l + pts_r[::-1], fill=(232, 214, 150))   # sandy banks
+    pts_l, pts_r = [], []
+    for yy in range(380, WH + 7, 6):
+        x, w = river_x(yy)
+        pts_l.append(((x - w * 0.82) * S, yy * S))
+        pts_r.append(((x + w * 0.82) * S, yy * S))
     d.polygon(pts_l + pts_r[::-1], fill=(70, 150, 230))
-    for k in range(40):
-        yy = rng.uniform(430, WH)
-        t = (yy - 400) / (WH - 400)
-        x = 760 + 120 * math.sin(t * 5) + 60 * t + rng.uniform(-40, 40) * t
-        d.line([((x - 8) * S, yy * S), ((x + 8) * S, yy * S)], fill=(200, 235, 255), width=2 * S)
+    for k in range(60):
+        yy = rng.uniform(400, WH)
+        x, w = river_x(yy)
+        x += rng.uniform(-0.6, 0.6) * w
+        d.line([((x - 3 - w * 0.1) * S, yy * S), ((x + 3 + w * 0.1) * S, yy * S)],
+               fill=(200, 235, 255), width=2 * S)
 
-    # village on the middle hill
-    ry = ridges[2]
+    # props sorted back to front: trees, houses, the big tent
+    props = []
+    for li, yline in enumerate(ridges):
+        for k in range(40 - 8 * li):
+            x = rng.uniform(0, WW)
+            y = yline[int(x)] + rng.uniform(6, 40)
+            rx, rw = river_x(y)
+            if abs(x - rx) < rw + 14:
+                continue
+            props.append((y, "tree", x, (14 + 7 * li) * rng.uniform(0.8, 1.3), k))
+    for k in range(16):
+        x = rng.uniform(340, 1300)
+        y = ridges[1][int(x)] + rng.uniform(14, 60)
+        rx, rw = river_x(y)
+        if abs(x - rx) < rw + 40:
+            continue
+        props.append((y, "house", x, rng.uniform(30, 44), k))
+    props.append((ridges[1][1020] + 70, "tent", 1020, 70, 0))
+    props.append((ridges[1][520] + 60, "wheel", 520, 64, 0))
+    props.sort(key=lambda p: p[0])
     roofs = [(220, 60, 60), (240, 130, 40), (70, 110, 210), (200, 70, 150), (230, 180, 40)]
     walls = [(250, 240, 220), (255, 225, 190), (240, 240, 250), (255, 235, 200)]
-    for k in range(14):
-        x = int(rng.uniform(330, 1280))
-        if abs(x - (760 + 120 * math.sin(((ry[x] - 400) / 286) * 5))) < 60:
-            continue
-        y = ry[x] + rng.uniform(10, 40)
-        w, h = rng.uniform(30, 46), rng.uniform(24, 34)
-        wc, rc = walls[k % 4], roofs[k % 5]
-        d.rectangle(((x - w / 2) * S, (y - h) * S, (x + w / 2) * S, y * S), fill=wc)
-        d.polygon([((x - w / 2 - 5) * S, (y - h) * S), ((x + w / 2 + 5) * S, (y - h) * S),
-                   (x * S, (y - h - 22) * S)], fill=rc)
-        d.rectangle(((x - 5) * S, (y - 14) * S, (x + 5) * S, y * S), fill=(130, 80, 50))
-        d.rectangle(((x + w / 4 - 4) * S, (y - h + 6) * S, (x + w / 4 + 4) * S, (y - h + 13) * S),
-                    fill=(255, 220, 120))
+    for (y, kind, x, s, k) in props:
+        if kind == "tree":
+            d.rectangle(((x - s * 0.15) * S, (y - s * 0.2) * S, (x + s * 0.15) * S, (y + s * 0.6) * S),
+                        fill=(110, 70, 40))
+            g = [(40, 130, 50), (60, 160, 60), (90, 180, 60), (30, 110, 70), (120, 170, 50)][k % 5]
+            if k % 7 == 3:   # a blossom tree now and then
+                g = (250, 160, 200)
+            d.ellipse(((x - s) * S, (y - s * 1.6) * S, (x + s) * S, (y + s * 0.1) * S), fill=g)
+            d.ellipse(((x - s * 0.65) * S, (y - s * 1.45) * S, (x + s * 0.1) * S, (y - s * 0.75) * S),
+                      fill=lerp(g, (230, 255, 160), 0.35))
+            if k % 4 == 1:   # fruit
+                for j in range(4):
+                    fx = x + s * 0.6 * math.cos(j * 1.9)
+                    fy = y - s * 0.7 + s * 0.4 * math.sin(j * 1.9)
+                    d.ellipse(((fx - 2.5) * S, (fy - 2.5) * S, (fx + 2.5) * S, (fy + 2.5) * S),
+                              fill=(240, 60, 60) if g != (250, 160, 200) else (255, 255, 240))
+        elif kind == "house":
+            w, h = s, s * 0.75
+            wc, rc = walls[k % 4], roofs[k % 5]
+            d.rectangle(((x - w / 2) * S, (y - h) * S, (x + w / 2) * S, y * S), fill=wc)
+            d.rectangle(((x + w / 2 - 3) * S, (y - h) * S, (x + w / 2) * S, y * S),
+                        fill=lerp(wc, (150, 130, 120), 0.4))
+            d.polygon([((x - w / 2 - 5) * S, (y - h) * S), ((x + w / 2 + 5) * S, (y - h) * S),
+                       (x * S, (y - h - s * 0.55) * S)], fill=rc)
+            d.rectangle(((x - 4) * S, (y - 13) * S, (x + 4) * S, y * S), fill=(130, 80, 50))
+            d.rectangle(((x + w / 4 - 4) * S, (y - h + 6) * S, (x + w / 4 + 3) * S, (y - h + 13) * S),
+                        fill=(255, 220, 120))
+            d.rectangle(((x - w / 4 - 4) * S, (y - h + 6) * S, (x - w / 4 + 3) * S, (y - h + 13) * S),
+                        fill=(255, 220, 120))
+        elif kind == "tent":
+            w, h = s * 1.6, s
+            for j in range(8):      # striped canvas
+                x0 = x - w / 2 + w * j / 8
+                x1 = x - w / 2 + w * (j + 1) / 8
+                c = (240, 70, 110) if j % 2 == 0 else (255, 246, 236)
+                d.polygon([(x0 * S, y * S), (x1 * S, y * S),
+                           ((x + (x1 - x) * 0.18) * S, (y - h) * S),
+                           ((x + (x0 - x) * 0.18) * S, (y - h) * S)], fill=c)
+            d.polygon([((x - w * 0.09 - 4) * S, (y - h) * S), ((x + w * 0.09 + 4) * S, (y - h) * S),
+                       (x * S, (y - h - 36) * S)], fill=(250, 200, 60))
+            d.line([(x * S, (y - h - 36) * S), (x * S, (y - h - 58) * S)], fill=(120, 80, 60), width=2 * S)
+            d.polygon([(x * S, (y - h - 58) * S), ((x + 22) * S, (y - h - 52) * S), (x * S, (y - h - 46) * S)],
+                      fill=(80, 160, 240))
+            d.polygon([((x - 12) * S, y * S), ((x + 12) * S, y * S), (x * S, (y - 30) * S)], fill=(120, 40, 70))
+        elif kind == "wheel":   # a big wheel of little coloured cars
+            r = s
+            cy = y - r - 16
+            d.polygon([((x - 30) * S, y * S), ((x + 30) * S, y * S), (x * S, cy * S)], fill=(150, 110, 200))
+            d.ellipse(((x - r) * S, (cy - r) * S, (x + r) * S, (cy + r) * S), outline=(250, 240, 250), width=3 * S)
+            for j in range(12):
+                a = j * math.pi / 6
+                ex, ey = x + r * math.cos(a), cy + r * math.sin(a)
+                d.line([(x * S, cy * S), (ex * S, ey * S)], fill=(250, 240, 250), width=S)
+                d.rectangle(((ex - 6) * S, (ey + 1) * S, (ex + 6) * S, (ey + 11) * S), fill=rb[j % 7])
+            d.ellipse(((x - 6) * S, (cy - 6) * S, (x + 6) * S, (cy + 6) * S), fill=(255, 210, 60))
 
-    # trees along the ridges
-    for li, yline in enumerate(ridges[1:]):
-        for k in range(36):
-            x = rng.uniform(0, WW)
-            y = yline[int(x)] + rng.uniform(4, 30)
-            s = (14 + 6 * li) * rng.uniform(0.8, 1.3)
-            d.rectangle(((x - s * 0.15) * S, y * S, (x + s * 0.15) * S, (y + s * 0.9) * S), fill=(110, 70, 40))
-            g = [(40, 130, 50), (60, 160, 60), (90, 180, 60), (30, 110, 70)][k % 4]
-            d.ellipse(((x - s) * S, (y - s * 1.4) * S, (x + s) * S, (y + s * 0.4) * S), fill=g)
-            d.ellipse(((x - s * 0.6) * S, (y - s * 1.25) * S, (x + s * 0.1) * S, (y - s * 0.6) * S),
-                      fill=lerp(g, (200, 240, 120), 0.4))
-
-    # bunting strung over the valley
-    for (x0, y0, x1, y1) in [(300, 330, 760, 360), (800, 350, 1330, 320), (420, 480, 1180, 500)]:
+    # bunting and paper lanterns strung over the valley
+    for n_line, (x0, y0, x1, y1) in enumerate([(300, 330, 760, 360), (800, 350, 1330, 320),
+                                              (420, 490, 1180, 505)]):
         n = 24
         pts = []
         for k in range(n + 1):
@@ -173,29 +266,52 @@ def scene():
             x = x0 + (x1 - x0) * t
             y = y0 + (y1 - y0) * t + 40 * math.sin(math.pi * t)
             pts.append((x, y))
+        for (px, py) in (pts[0], pts[-1]):
+            d.rectangle(((px - 2) * S, py * S, (px + 2) * S, (py + 120) * S), fill=(130, 90, 60))
         d.line([(x * S, y * S) for x, y in pts], fill=(90, 60, 50), width=S * 2)
         for k in range(n):
             (xa, ya), (xb, yb) = pts[k], pts[k + 1]
+            if n_line == 2 and k % 3 == 1:    # a lantern
+                cx, cy = (xa + xb) / 2, (ya + yb) / 2 + 12
+                d.ellipse(((cx - 8) * S, (cy - 10) * S, (cx + 8) * S, (cy + 10) * S), fill=(255, 120, 60))
+                d.ellipse(((cx - 4) * S, (cy - 7) * S, (cx + 3) * S, (cy + 4) * S), fill=(255, 220, 120))
+                d.rectangle(((cx - 4) * S, (cy - 12) * S, (cx + 4) * S, (cy - 9) * S), fill=(90, 60, 50))
+                continue
             c = rb[k % len(rb)]
             d.polygon([(xa * S, ya * S), (xb * S, yb * S), ((xa + xb) / 2 * S, ((ya + yb) / 2 + 18) * S)], fill=c)
 
     # the flower meadow in front
     flow = [(250, 60, 90), (255, 210, 50), (250, 120, 200), (255, 255, 250), (160, 90, 230),
             (255, 140, 40), (90, 180, 255)]
-    y4 = ridges[3]
+    y4 = ridges[2]
     for k in range(2600):
         x = rng.uniform(0, WW)
         y = rng.uniform(y4[int(x)] + 10, WH + 10)
-        s = 2 + 5 * (y - 560) / 130
-        s = max(2.0, s)
+        rx, rw = river_x(y)
+        if abs(x - rx) < rw * 0.85:
+            continue
+        s = max(2.0, 2 + 5 * (y - 560) / 130)
         c = flow[k % len(flow)]
+        if k % 5 == 0:   # a stem and leaf under the bigger blooms
+            d.line([(x * S, y * S), (x * S, (y + s * 2.2) * S)], fill=(40, 120, 50), width=S)
         d.ellipse(((x - s) * S, (y - s) * S, (x + s) * S, (y + s) * S), fill=c)
         d.ellipse(((x - s * 0.35) * S, (y - s * 0.35) * S, (x + s * 0.35) * S, (y + s * 0.35) * S),
                   fill=(255, 230, 80) if c != (255, 210, 50) else (220, 110, 30))
+    # butterflies
+    for k in range(14):
+        x, y = rng.uniform(300, 1330), rng.uniform(520, 660)
+        c = rb[k % 7]
+        d.ellipse(((x - 7) * S, (y - 5) * S, (x - 1) * S, (y + 3) * S), fill=c)
+        d.ellipse(((x + 1) * S, (y - 5) * S, (x + 7) * S, (y + 3) * S), fill=c)
+        d.line([(x * S, (y - 4) * S), (x * S, (y + 4) * S)], fill=(60, 40, 40), width=S)
+    im = picnic(im, S)
+    d = ImageDraw.Draw(im)
     # grass blades in the very front
     for k in range(900):
         x = rng.uniform(0, WW)
         y = rng.uniform(640, WH + 6)
+        if ((x - 1110) / 135.0) ** 2 + ((y - 660) / 46.0) ** 2 < 1:
+            continue    # not through the picnic blanket
         d.line([(x * S, y * S), ((x + rng.uniform(-4, 4)) * S, (y - rng.uniform(8, 16)) * S)],
                fill=(50, 150, 60), width=S)
 
@@ -207,6 +323,64 @@ def scene():
     return Image.fromarray(np.clip(a, 0, 255).astype(np.uint8))
 
 
+def picnic(im, S):
+    """The three friends having a picnic in the meadow, right of the river."""
+    import sprites
+    W, H = im.size
+    x0, y0, w, h = 960, 560, 300, 126
+    surf = cairo.ImageSurface(cairo.FORMAT_ARGB32, w * S, h * S)
+    cr = cairo.Context(surf)
+    cr.scale(S, S)
+    # checked blanket seen in perspective
+    cr.save()
+    cr.translate(150, 100)
+    cr.scale(1.0, 0.32)
+    cr.arc(0, 0, 130, 0, 2 * math.pi)
+    cr.restore()
+    cr.set_source_rgb(0.93, 0.22, 0.3)
+    cr.fill_preserve()
+    cr.save()
+    cr.clip()
+    cr.set_source_rgb(1.0, 0.97, 0.93)
+    for k in range(-14, 15, 2):
+        cr.move_to(150 + k * 10 - 40, 60)
+        cr.line_to(150 + k * 10 + 40, 140)
+        cr.line_to(150 + k * 10 + 50, 140)
+        cr.line_to(150 + k * 10 - 30, 60)
+        cr.close_path()
+    cr.fill()
+    cr.restore()
+    # the friends, sitting round the basket
+    for (c, x, view, flip) in ((1, 62, "right", False), (2, 240, "right", True), (3, 150, "front", False)):
+        cr.save()
+        cr.translate(x, 80 if c != 3 else 70)
+        if flip:
+            cr.scale(-1, 1)
+        cr.scale(0.62, 0.62)
+        sprites.draw_char(cr, c, view, legs=(0.6, 0.6), arms=(0.6, 0.9), face="happy", lw=3.2)
+        cr.restore()
+    # basket and a plate of berries
+    cr.rectangle(178, 92, 34, 20)
+    cr.set_source_rgb(0.78, 0.52, 0.25)
+    cr.fill()
+    cr.arc(195, 94, 15, math.pi, 2 * math.pi)
+    cr.set_source_rgb(0.55, 0.34, 0.15)
+    cr.set_line_width(3)
+    cr.stroke()
+    for k in range(5):
+        cr.arc(96 + 4 * k, 108 - (k % 2) * 3, 3, 0, 2 * math.pi)
+        cr.set_source_rgb(0.85, 0.1, 0.25) if k % 2 else cr.set_source_rgb(0.35, 0.2, 0.7)
+        cr.fill()
+    surf.flush()
+    a = np.frombuffer(surf.get_data(), np.uint8).reshape(h * S, surf.get_stride() // 4, 4)[:, :w * S]
+    al = a[..., 3:4].astype(np.float64)
+    rgb = np.where(al > 0, a[..., [2, 1, 0]] * 255.0 / np.maximum(al, 1), 0)
+    layer = Image.fromarray(np.concatenate([np.clip(rgb, 0, 255), al], -1).astype(np.uint8), "RGBA")
+    base = im.convert("RGBA")
+    base.alpha_composite(layer, (x0 * S, y0 * S))
+    return base.convert("RGB")
+
+
 def faded(vivid):
     """The dusty wall: the same scene as a pale grey sketch on plaster."""
     a = np.asarray(vivid).astype(np.float64)
@@ -216,28 +390,28 @@ def faded(vivid):
                      np.float64)
     edges = np.asarray(Image.fromarray(lum.astype(np.uint8)).filter(ImageFilter.FIND_EDGES),
                        np.float64)
-    g = 160 + (lum - 150) * 0.5 - edges * 0.7
+    g = 172 + (lum - 150) * 0.48 - edges * 0.6
     rng = np.random.default_rng(5)
     # plaster blotches and dust
-    blot = rng.normal(0, 1, (WH // 8 + 1, WW // 8 + 1))
+    blot = rng.normal(0, 1, (WH // 48 + 2, WW // 48 + 2))
     blot = np.asarray(Image.fromarray(((blot * 30) + 128).clip(0, 255).astype(np.uint8))
                       .resize((WW, WH), Image.BICUBIC), np.float64) - 128
-    g += blot * 0.22 + rng.normal(0, 2.5, g.shape)
+    g += blot * 0.4 + rng.normal(0, 3.0, g.shape)
     out = np.stack([g * 1.02 + 4, g * 0.99 + 2, g * 0.93 - 2], -1)
     im = Image.fromarray(np.clip(out, 0, 255).astype(np.uint8))
     d = ImageDraw.Draw(im)
     prng = random.Random(99)
     # hairline cracks in the old wall
-    for k in range(16):
+    for k in range(7):
         x, y = prng.uniform(0, WW), prng.uniform(0, WH)
         ang = prng.uniform(0, 2 * math.pi)
         pts = [(x, y)]
-        for j in range(prng.randint(8, 22)):
+        for j in range(prng.randint(6, 14)):
             ang += prng.uniform(-0.6, 0.6)
             x += 9 * math.cos(ang)
             y += 9 * math.sin(ang)
             pts.append((x, y))
-        d.line(pts, fill=(112, 106, 100), width=1)
+        d.line(pts, fill=(150, 144, 136), width=1)
     # vignette: darker at the edges, like an old print
     yy, xx = np.mgrid[0:WH, 0:WW]
     v = 1 - 0.18 * (((xx - WW / 2) / (WW / 2)) ** 2 + ((yy - WH / 2) / (WH / 2)) ** 2)

@@ -105,7 +105,7 @@ def draw_ball(cr, cx, cy, r, phase, spikes=8, pulse=0.0, lw=1.0):
 
 # ----------------------------------------------------------------- character
 def draw_char(cr, c, view, walk=0.0, bob=0.0, arms=(0.0, 0.0), face="smile",
-              lw=2.4, legs=None):
+              lw=2.4, legs=None, ear_tilt=0.0):
     """Character c in local units (head centre near (0, -30), feet near
     y = 32).  view: 'front', 'back' or 'right'.  walk: -1..1 step phase.
     arms: raise angles of the left/right arm (0 down, ~2.5 up)."""
@@ -131,7 +131,7 @@ def draw_char(cr, c, view, walk=0.0, bob=0.0, arms=(0.0, 0.0), face="smile",
     draw_tail(cr, c, view, p, lw)
     # ---- arms behind the body in profile
     if view == "right":
-        arm(cr, p, -3, 6, arms[0] + 0.6 * walk, lw, far=True)
+        arm(cr, p, 4, 5, arms[0] + 0.2 - 0.5 * walk, lw, far=True)
     # ---- body
     ell(cr, 0, 12, 19, 17)
     paint(cr, None, ink, lw, shaded(p, 0, 12, 19))
@@ -139,28 +139,29 @@ def draw_char(cr, c, view, walk=0.0, bob=0.0, arms=(0.0, 0.0), face="smile",
         ell(cr, hx * 1.5, 15, 11 if view == "front" else 9, 11)
         cr.set_source_rgb(*rgb01(p["belly"]))
         cr.fill()
-    # ---- arms
-    if view == "right":
-        arm(cr, p, 2, 6, arms[1] - 0.6 * walk, lw)
-    else:
-        arm(cr, p, -17, 5, arms[0], lw, side=-1)
-        arm(cr, p, 17, 5, arms[1], lw, side=1)
+    # ---- arms (raised arms are drawn over the head, see below)
+    raised = max(arms) > 1.5
+    if not raised:
+        near_arms(cr, p, view, arms, walk, lw)
     # ---- ears (behind head)
-    draw_ears(cr, c, view, p, lw, front_layer=False)
+    draw_ears(cr, c, view, p, lw, front_layer=False, tilt=ear_tilt)
     # ---- head
     ell(cr, hx, -30, 30, 26)
     paint(cr, None, ink, lw, shaded(p, hx, -30, 30))
     draw_ears(cr, c, view, p, lw, front_layer=True)
     if view != "back":
         draw_face(cr, c, view, p, face, lw)
-    else:
-        # a little crown of fur seen from behind
-        cr.move_to(-8, -50)
-        cr.curve_to(-4, -40, 4, -40, 8, -50)
-        cr.set_source_rgb(*rgb01(p["shade"]))
-        cr.set_line_width(lw * 0.8)
-        cr.stroke()
+    if raised:
+        near_arms(cr, p, view, arms, walk, lw)
     cr.restore()
+
+
+def near_arms(cr, p, view, arms, walk, lw):
+    if view == "right":
+        arm(cr, p, 6, 5, arms[1] + 0.2 + 0.5 * walk, lw)
+    else:
+        arm(cr, p, -17, 5, arms[0], lw, side=-1)
+        arm(cr, p, 17, 5, arms[1], lw, side=1)
 
 
 def arm(cr, p, x, y, raise_, lw, side=1, far=False):
@@ -204,7 +205,7 @@ def draw_tail(cr, c, view, p, lw):
         paint(cr, p["shade"], p["ink"], lw)
 
 
-def draw_ears(cr, c, view, p, lw, front_layer):
+def draw_ears(cr, c, view, p, lw, front_layer, tilt=0.0):
     hx = 3 if view == "right" else 0
     if c == 1:      # cat ears
         if front_layer:
@@ -231,26 +232,30 @@ def draw_ears(cr, c, view, p, lw, front_layer):
         for s in sides:
             x = hx + s * 11
             ang = s * 0.18
+            cr.save()
+            cr.translate(x, -50)      # ears swing about their roots
+            cr.rotate(tilt)
+            cr.translate(-x, 50)
             ell(cr, x + s * 4, -66, 7.5, 19, ang)
             paint(cr, p["base"], p["ink"], lw)
             if view != "back":
                 ell(cr, x + s * 4, -64, 3.5, 13, ang)
                 cr.set_source_rgb(*rgb01(p["inner"]))
                 cr.fill()
-    else:           # round ears and a tuft
+            cr.restore()
+    else:           # a chick's crest of three feathers and a curl
         if not front_layer:
-            sides = (-1, 1) if view != "right" else (-0.6,)
-            for s in sides:
-                ell(cr, hx + s * 22, -50, 9, 9)
-                paint(cr, p["base"], p["ink"], lw)
-                if view != "back":
-                    ell(cr, hx + s * 22, -50, 4.5, 4.5)
-                    cr.set_source_rgb(*rgb01(p["inner"]))
-                    cr.fill()
+            for k, a in enumerate((-0.5, 0.05, 0.55)):
+                cr.save()
+                cr.translate(hx + 4 * (k - 1), -50)
+                cr.rotate(a + tilt)
+                ell(cr, 0, -10, 5.5, 12)
+                paint(cr, p["base"] if k != 1 else p["light"], p["ink"], lw)
+                cr.restore()
         else:
             cr.move_to(hx - 2, -54)
-            cr.curve_to(hx - 6, -66, hx + 6, -70, hx + 8, -62)
-            cr.curve_to(hx + 4, -64, hx + 2, -60, hx + 3, -55)
+            cr.curve_to(hx - 6, -64, hx + 6, -68, hx + 8, -60)
+            cr.curve_to(hx + 4, -62, hx + 2, -59, hx + 3, -55)
             cr.close_path()
             paint(cr, p["shade"], p["ink"], lw * 0.8)
 
@@ -353,10 +358,10 @@ def render_sheet(cols, rows, fw, fh, pal, draw_frame):
 
 def cursor_sheet():
     def f(cr, i, j):
-        draw_ball(cr, 12.5, 12.5, 5.6, i * math.pi / 32 * 2, pulse=0.12 * (i % 2),
+        draw_ball(cr, 12.5, 12.5, 6.6, i * math.pi / 32 * 2, pulse=0.1 * (i % 2),
                   lw=1.1)
         # glint
-        ell(cr, 10.6, 10.4, 1.3, 1.0)
+        ell(cr, 10.3, 10.1, 1.5, 1.1)
         cr.set_source_rgb(*rgb01(BALL[3]))
         cr.fill()
     return render_sheet(4, 1, 25, 25, BALL_PAL, f)
@@ -367,10 +372,10 @@ ROAM_VIEW = ["back", "right", "front", "right"]
 
 def roaming_sheet(c):
     def f(cr, i, j):
-        cr.translate(51.5, 86)
+        cr.translate(51.5, 92)
         if i == 3:
             cr.scale(-1, 1)
-        cr.scale(1.08, 1.08)
+        cr.scale(1.04, 1.04)
         walk = 1.0 if j == 0 else -1.0
         side_arm = (0.35 * walk, -0.35 * walk) if ROAM_VIEW[i] != "right" else (0, 0)
         draw_char(cr, c, ROAM_VIEW[i], walk=walk, bob=1.5 * j, arms=side_arm)
@@ -394,38 +399,40 @@ def form1_sheet(c):
     """Riding: the character lies on the ball, hugging it, head forward."""
     def f(cr, i, j):
         _row_transform(cr, j, 109)
+        cr.translate(-5, 0)
         phase = i * math.pi / 16
         draw_ball(cr, -6, 12, 17, phase, pulse=0.06 * (i % 2), lw=1.6)
-        cr.save()
-        cr.translate(-4, -4)
-        cr.rotate(math.radians(72))
-        cr.scale(0.58, 0.58)
-        cr.translate(0, -12)
         kick = math.sin(i * math.pi / 2)
+        cr.save()
+        cr.translate(-2, -7 - 1.5 * (i % 2))     # bobbing as the ball rolls
+        cr.rotate(math.radians(72 - 3 * kick))
+        cr.scale(0.7, 0.7)
+        cr.translate(0, -12)
         draw_char(cr, c, "right", legs=(0.8 * kick, -0.8 * kick), arms=(1.2, 1.0 + 0.2 * kick),
-                  lw=3.6)
+                  lw=3.4, ear_tilt=-0.75 - 0.08 * kick)
         cr.restore()
     return render_sheet(4, 4, 109, 109, palette(c), f)
 
 
 def form2_sheet(c):
-    """Hugging from behind: the ball in front, the character stretched out
-    behind it like a flyer, both arms round the ball."""
+    """Turned about: the character flies along holding the ball out in
+    front of it at arm's length, face to the player, legs kicking."""
     def f(cr, i, j):
         _row_transform(cr, j, 127)
         phase = -i * math.pi / 16
         kick = math.sin(i * math.pi / 2)
         cr.save()
-        cr.translate(-31, 2)
+        cr.translate(-22, 0)
         cr.rotate(math.pi / 2)
-        cr.scale(0.66, 0.66)
-        draw_char(cr, c, "back", legs=(0.9 * kick, -0.9 * kick), arms=(2.6, 2.6), lw=3.2)
+        cr.scale(0.7, 0.7)
+        draw_char(cr, c, "front", legs=(0.9 * kick, -0.9 * kick), arms=(2.75, 2.75),
+                  face="happy", lw=3.4)
         cr.restore()
-        draw_ball(cr, 24, 2, 19, phase, pulse=0.08 * (i % 2), lw=1.6)
-        # the paws holding on over the ball
+        draw_ball(cr, 37, 0, 15, phase, pulse=0.08 * (i % 2), lw=1.6)
+        # the paws holding on to the ball
         p = CHARS[c]
-        for dy in (-12, 12):
-            ell(cr, 10, 2 + dy, 6, 5)
+        for dy in (-11, 11):
+            ell(cr, 23, dy, 5.5, 5)
             paint(cr, p["base"], p["ink"], 1.8)
     return render_sheet(4, 4, 127, 127, palette(c), f)
 
@@ -438,14 +445,14 @@ def form3_sheet(c):
     def f(cr, i, j):
         cr.translate(54.5, 54.5)
         flip = j == 3
-        bounce = [0, 3, 5, 3][i]
-        draw_ball(cr, 0, 30, 15, i * math.pi / 16, lw=1.6)
+        bounce = [0, 2, 3, 2][i]
+        draw_ball(cr, 0, 31, 13, i * math.pi / 16, lw=1.6)
         cr.save()
         if flip:
             cr.scale(-1, 1)
-        cr.translate(0, 4 - bounce)
-        cr.scale(0.52, 0.52)
-        up = 2.3 + 0.35 * math.sin(i * math.pi / 2)
+        cr.translate(0, 2 - bounce)
+        cr.scale(0.58, 0.58)
+        up = 2.15 + 0.3 * math.sin(i * math.pi / 2)
         draw_char(cr, c, FORM3_VIEW[j], legs=(0.5, 0.5), arms=(up, up), face="joy", lw=3.6)
         cr.restore()
         # hearts floating up around the character

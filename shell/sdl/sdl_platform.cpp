@@ -9,14 +9,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
-
-#include <cctype>
 
 extern char** environ;
 
@@ -25,6 +24,8 @@ namespace marovane {
 namespace {
 
 constexpr int kClipChannel = 0;
+// The clips are 22050 Hz; the music synthesiser costs half as much at this rate as at 44100.
+constexpr int kAudioRate = 22050;
 constexpr int kDragPollMs = 5;     // the longest sleep while the pointer drives a drag
 constexpr int kDialogPollMs = 50;  // the longest sleep while the save dialog is open
 constexpr uint8_t kShapeCutoff = 128;
@@ -137,8 +138,8 @@ bool ShiftHeld() { return (SDL_GetModState() & KMOD_SHIFT) != 0; }
 // The user's pictures folder: XDG_PICTURES_DIR, else ~/Pictures when it exists; empty if none.
 std::string PicturesDir() {
   std::error_code ec;
-  if (const char* d = std::getenv("XDG_PICTURES_DIR"); d && *d &&
-                                                       std::filesystem::is_directory(d, ec))
+  if (const char* d = std::getenv("XDG_PICTURES_DIR");
+      d && *d && std::filesystem::is_directory(d, ec))
     return std::string(d) + "/";
   if (const char* home = std::getenv("HOME"); home && *home) {
     const std::string p = std::string(home) + "/Pictures";
@@ -197,10 +198,11 @@ void SdlPlatform::CreateWindow(int w, int h, const std::string& title) {
   shaped_ = window_ != nullptr;
   if (!window_) {
     Warn("Marovane: this display has no shaped windows; the window stays rectangular.");
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                               h, flags);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               flags);
   }
-  if (!window_) throw std::runtime_error(std::string("Cannot create the window: ") + SDL_GetError());
+  if (!window_)
+    throw std::runtime_error(std::string("Cannot create the window: ") + SDL_GetError());
   surface_.SetSize(w, h);
 }
 
@@ -239,8 +241,8 @@ void SdlPlatform::Present() {
   const int srcPitch = surface_.Width() * 4;
   for (const SDL_Rect& r : rects) {
     const uint32_t* src = surface_.Row(r.y) + r.x;
-    auto* dst = static_cast<uint8_t*>(win->pixels) + r.y * win->pitch +
-                r.x * win->format->BytesPerPixel;
+    auto* dst =
+        static_cast<uint8_t*>(win->pixels) + r.y * win->pitch + r.x * win->format->BytesPerPixel;
     SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, src, srcPitch, win->format->format, dst,
                       win->pitch);
   }
@@ -359,8 +361,8 @@ bool SdlPlatform::Translate(const SDL_Event& ev, Event& e) {
 
 bool SdlPlatform::MusicEnded(Event& e) {
   if (!music_) return false;
-  // A piece that ends as soon as it starts cannot be played: restarting it would loop without
-  // pause, so the music stops for good.
+  // Mended: a piece that ends as soon as it starts cannot be played; restarting it would
+  // loop without pause, so the music stops for good.
   if (SDL_GetTicks64() - musicStarted_ < kMinMusicMs) {
     Warn("Marovane: the music ended as soon as it started; it is not played again.");
     Mix_FreeMusic(music_);
@@ -427,12 +429,13 @@ void SdlPlatform::OpenAudio() {
   soundFont_ = FindSoundFonts();
   // The soundfont must be chosen before the device opens, or Debian's default wins.
   if (!soundFont_.empty()) Mix_SetSoundFonts(soundFont_.c_str());
+  // Mended: no device means a silent game, said once on stderr.
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Warn(std::string("Marovane: no audio device (") + SDL_GetError() +
          "); the game runs without sound.");
     return;
   }
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  if (Mix_OpenAudio(kAudioRate, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
     Warn(std::string("Marovane: the audio device cannot be opened (") + Mix_GetError() +
          "); the game runs without sound.");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -533,6 +536,8 @@ void SdlPlatform::StartSaveDialog(const std::string& suggestedPath) {
   FinishDialogWithoutProgram(suggestedPath);
 }
 
+// Mended: with no dialog program the picture still gets saved, under a name that overwrites
+// nothing, and the player is told where.
 void SdlPlatform::FinishDialogWithoutProgram(const std::string& suggestedPath) {
   std::string dir = PicturesDir();
   if (dir.empty()) dir = UserDataDir();
@@ -578,8 +583,8 @@ bool SdlPlatform::PollDialog(Event& e) {
 }
 
 void SdlPlatform::ShowMessage(const std::string& text) {
-  SDL_Window* parent = window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) ? window_
-                                                                                  : nullptr;
+  SDL_Window* parent =
+      window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) ? window_ : nullptr;
   if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Marovane", text.c_str(), parent) != 0)
     std::fprintf(stderr, "Marovane: %s\n", text.c_str());
 }

@@ -2,14 +2,13 @@
 // music and the desktop services (documents, the save dialog, message boxes).
 #pragma once
 
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <sys/types.h>
 
 #include <deque>
 #include <string>
 #include <vector>
-
-#include <SDL.h>
-#include <SDL_mixer.h>
 
 #include "shell/platform.h"
 
@@ -79,7 +78,7 @@ class SdlPlatform : public Platform {
   std::vector<Mix_Chunk*> clips_;
   Mix_Music* music_ = nullptr;
   uint64_t musicStarted_ = 0;  // SDL ticks when the music was last started
-  std::string soundFont_;  // empty when none was found
+  std::string soundFont_;      // empty when none was found
   uint32_t musicEndedEvent_ = 0;
 
   pid_t dialogPid_ = -1;

@@ -21,6 +21,7 @@ GAME_PID=
 [ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
 if [ "$CHECK_RECORDS" = 1 ]; then
   [ -s "$WORK/game/Sarn_sys.ini" ] || fail "no records file Sarn_sys.ini after the close"
+  grep -q "^speed=55" "$WORK/game/Sarn_sys.ini" || fail "the records hold no speed"
   echo "records:"; sed 's/^/  /' "$WORK/game/Sarn_sys.ini"
 else
   echo "records file not checked: the records are not written yet in this build"

@@ -1,5 +1,7 @@
 // A stand-in resource catalogue for the window tests while the real art and sounds are absent:
 // every picture and clip the start-up asks for, made in code at its real size.
+#include <jpeglib.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -7,8 +9,6 @@
 #include <deque>
 #include <string>
 #include <vector>
-
-#include <jpeglib.h>
 
 #include "shell/bmp_file.h"
 #include "shell/resources.h"

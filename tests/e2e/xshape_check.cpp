@@ -1,12 +1,12 @@
 // Reads a window's X bounding shape back from the server (XShapeGetRectangles) and compares
 // it pixel by pixel with the game's outline over the whole window. Usage: xshape_check WINDOW-ID
 // Prints the mismatches and exits 0 only when the shape is exactly the outline.
+#include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
-
-#include <X11/Xlib.h>
-#include <X11/extensions/shape.h>
 
 #include "shell/window_shape.h"
 

@@ -1,5 +1,5 @@
 // A form with small fixture pictures for the carry tests: HUD sheets whose every pixel names
-// its own place, a 1-bit stamp sheet, carried-form sheets, and world and hidden pictures.
+// its own place, a 1-bit stamp sheet, sprite sheets of every slot, world and hidden pictures.
 #pragma once
 
 #include <cstdint>
@@ -47,13 +47,14 @@ inline Bitmap StampSheet() {
   return b;
 }
 
-// A carried-form sheet of 4 x 4 frames: a filled square in each frame, white around it.
-inline Bitmap CarriedSheet(int frame, uint32_t colour) {
-  Bitmap b(4 * frame, 4 * frame, kWhite);
-  for (int y = 0; y < 4 * frame; ++y)
-    for (int x = 0; x < 4 * frame; ++x)
-      if (x % frame > 10 && x % frame < frame - 10 && y % frame > 10 && y % frame < frame - 10)
-        b.SetPixel(x, y, colour + static_cast<uint32_t>(x / frame + 4 * (y / frame)));
+// A sprite sheet of cols x rows frames of w x h: a filled box in each frame, inset by a
+// tenth, in a colour that names the frame; white around it.
+inline Bitmap SpriteSheet(int cols, int rows, int w, int h, uint32_t colour) {
+  Bitmap b(cols * w, rows * h, kWhite);
+  for (int y = 0; y < rows * h; ++y)
+    for (int x = 0; x < cols * w; ++x)
+      if (x % w >= w / 10 && x % w < w - w / 10 && y % h >= h / 10 && y % h < h - h / 10)
+        b.SetPixel(x, y, colour + static_cast<uint32_t>(x / w + 4 * (y / h)));
   return b;
 }
 
@@ -72,66 +73,70 @@ struct CarryRig {
   FakePlatform& plat;
 
   explicit CarryRig(uint64_t seed = 1)
-      : store(Catalogue().Store()), form(store), fm(*form),
-        plat(form.plat) {
-    fm.Rng.Seed(seed);
+      : store(Catalogue().Store()), form(store), fm(*form), plat(form.plat) {
     plat.CreateWindow(788, 567, "test");
-    fm.PartsBmp = PlacePicture(160, 67, kPartsTag);
-    for (int y = 14; y < 17; ++y)
-      for (int x = 148; x < 151; ++x) fm.PartsBmp.SetPixel(x, y, kDotRed);
-    fm.Parts2Bmp = PlacePicture(84, 51, kParts2Tag);
-    fm.SkinBmp = PlacePicture(788, 567, kSkinTag);
-    fm.WorldBmp = Pictures().world;
-    fm.RevealBmp = Pictures().reveal;
-    fm.LoadSheet(kStampSlot, "yp", 4, 1);
-    fm.ObjSheet[kStampSlot].ReduceToMono();
-    for (int m = 1; m <= 3; ++m)
-      for (int c = 1; c <= CharCount; ++c) {
-        const int s = -(CharCount * (m - 1) + c);
-        fm.ObjStep[s] = 2;
-        fm.ObjDiagStep[s] = 2;
-        fm.LoadSheet(s, "jiki" + std::to_string(m) + std::to_string(c), 4, 4);
-      }
-    for (int c = 1; c <= CharCount; ++c) {
-      fm.ObjStep[c] = 6;
-      fm.ObjDiagStep[c] = 4;
-    }
-    fm.ObjStep[0] = 12;
-    fm.ObjDiagStep[0] = 8;
-    fm.Stage = 1;
-    fm.GaugeB = 20;
+    static_cast<GameState&>(fm) = Prototype();
+    fm.Rng.Seed(seed);
   }
 
-  // A plain catch of character c at (x, y) heading h, as the roaming tick leaves it.
+  // A plain catch of character c standing at (x, y) by the cursor moving with heading h.
+  // The catch's own voice is left out of the record.
   void CatchPlain(int c, int x, int y, int h) {
-    fm.SelChar = c;
-    fm.Active = -c;
-    fm.CarryTicks = 0;
-    fm.ObjAnim[-c] = 0;
-    fm.ObjX[-c] = x;
-    fm.ObjY[-c] = y;
-    fm.ObjDir[-c] = h;
-    fm.Mood = fm.CharFresh[c] ? 0 : 1;
-    fm.SaveUnder(-c);
+    fm.ObjX[c] = x;
+    fm.ObjY[c] = y;
+    fm.ObjDir[0] = h;
+    fm.CatchForm1(c);
+    plat.clipsPlayed.clear();
   }
-  // A ready catch of character r at (x, y), as the roaming tick leaves it.
+  // A ready catch of character r, carried form at (x, y): the still cursor 28 pixels below.
   void CatchReady(int r, int x, int y) {
-    const int s = -(2 * CharCount + r);
     fm.ReadyChar = r;
-    fm.SelChar = r;
-    fm.Active = s;
-    fm.CarryTicks = 0;
-    fm.ObjAnim[s] = 0;
-    fm.ObjX[s] = x;
-    fm.ObjY[s] = y;
-    fm.ObjDir[s] = 6;
-    fm.SaveUnder(s);
-    fm.PlayState = 1;
-    fm.ChaseTicks = 0;
-    fm.StateTicks = 0;
-    fm.Mood = 1;
+    fm.ObjX[0] = x;
+    fm.ObjY[0] = y + 28;
+    fm.CatchForm3(r);
+    plat.clipsPlayed.clear();
   }
+
  private:
+  // The state every rig starts from, built once through the game's own sheet loader.
+  static const GameState& Prototype() {
+    static const GameState proto = [] {
+      ResourceStore store = Catalogue().Store();
+      FormFixture form(store);
+      TMarovaneFm& fm = *form;
+      fm.PartsBmp = PlacePicture(160, 67, kPartsTag);
+      for (int y = 14; y < 17; ++y)
+        for (int x = 148; x < 151; ++x) fm.PartsBmp.SetPixel(x, y, kDotRed);
+      fm.Parts2Bmp = PlacePicture(84, 51, kParts2Tag);
+      fm.SkinBmp = PlacePicture(788, 567, kSkinTag);
+      fm.WorldBmp = Pictures().world;
+      fm.RevealBmp = Pictures().reveal;
+      fm.LoadSheet(kStampSlot, "yp", 4, 1);
+      fm.ObjSheet[kStampSlot].ReduceToMono();
+      for (int m = 1; m <= 3; ++m)
+        for (int c = 1; c <= CharCount; ++c) {
+          const int s = -(CharCount * (m - 1) + c);
+          fm.ObjStep[s] = 2;
+          fm.ObjDiagStep[s] = 2;
+          fm.LoadSheet(s, "jiki" + std::to_string(m) + std::to_string(c), 4, 4);
+        }
+      fm.LoadSheet(0, "jiki0", 4, 1);
+      fm.ObjStep[0] = 12;
+      fm.ObjDiagStep[0] = 8;
+      for (int c = 1; c <= CharCount; ++c) {
+        fm.LoadSheet(c, "jiki" + std::to_string(c), 4, 2);
+        fm.ObjStep[c] = 6;
+        fm.ObjDiagStep[c] = 4;
+        fm.ObjX[c] = 200 * c;
+        fm.ObjY[c] = 100 * c;
+        fm.ObjDir[c] = 2 * c;
+      }
+      fm.Stage = 1;
+      fm.GaugeB = 20;
+      return static_cast<const GameState&>(fm);
+    }();
+    return proto;
+  }
   struct WorldPictures {
     Bitmap world{WorldMaxX, WorldMaxY}, reveal{WorldMaxX, WorldMaxY};
     WorldPictures() {
@@ -157,9 +162,14 @@ struct CarryRig {
     for (int m = 1; m <= 3; ++m)
       for (int c = 1; c <= CharCount; ++c) {
         const int frame = m == 2 ? 127 : 109;
+        const uint32_t colour = 0x100000 * static_cast<uint32_t>(c) + 0x1000u * m;
         cat.Add("BMP", "jiki" + std::to_string(m) + std::to_string(c),
-                MakeBmp(CarriedSheet(frame, 0x100000 * static_cast<uint32_t>(c) + 0x1000 * m), 24));
+                MakeBmp(SpriteSheet(4, 4, frame, frame, colour), 24));
       }
+    cat.Add("BMP", "jiki0", MakeBmp(SpriteSheet(4, 1, 25, 25, 0x202020), 24));
+    for (int c = 1; c <= CharCount; ++c)
+      cat.Add("BMP", "jiki" + std::to_string(c),
+              MakeBmp(SpriteSheet(4, 2, 103, 140, 0x100000 * static_cast<uint32_t>(c) + 0x80), 24));
     return cat;
   }
 };

@@ -30,6 +30,10 @@ inline uint32_t FrameCentre(int slot, int col, int row, int w, int h) {
   return SpritePixel(slot, col, row, w, h, w / 2, h / 2);
 }
 
+inline uint32_t Parts2Pixel(int x, int y) {
+  return 0x00100000u | static_cast<uint32_t>(x) << 8 | static_cast<uint32_t>(y);
+}
+
 inline Bitmap MakeSheet(int slot, int cols, int rows, int w, int h) {
   Bitmap b(cols * w, rows * h, kWhite);
   for (int r = 0; r < rows; ++r)
@@ -85,10 +89,12 @@ inline const ResourceStore& WorldSheetStore() {
   return store;
 }
 
-// The second parts sheet: the spark colour at (1, 14) and around it, another colour elsewhere,
-// so that a copy from the wrong place shows.
+// The second parts sheet: the spark colour at (1, 14) and around it; elsewhere each pixel
+// tells its own place (0x10xxyy), so that a copy from the wrong place shows.
 inline Bitmap MakeParts2() {
-  Bitmap b(60, 80, 0x00123456);
+  Bitmap b(60, 80);
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 60; ++x) b.SetPixel(x, y, Parts2Pixel(x, y));
   for (int y = 14; y < 20; ++y)
     for (int x = 1; x < 10; ++x) b.SetPixel(x, y, kSparkPink);
   return b;

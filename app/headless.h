@@ -1,0 +1,59 @@
+// The game without a window: the real form over the replay platform, driven as the message
+// loop drives it (pending events, then the idle handler), with the clock moved on by `Speed`
+// before each tick, or set to the tick's recorded clock.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/lunko_u.h"
+#include "shell/input_script.h"
+#include "shell/replay.h"
+#include "shell/resources.h"
+
+namespace marovane {
+
+class HeadlessGame {
+ public:
+  // `exeDir` stands for the executable's directory; empty leaves the fake's, which does not
+  // exist. With `recordPath` the session is also recorded there, as the game does.
+  HeadlessGame(const ResourceStore& res, const InputScript& script, const std::string& exeDir,
+               const std::string& recordPath = "");
+
+  // Start-up, then the window is shown and, unless the script says otherwise, painted once.
+  bool Start(uint64_t seed);
+  // Handles the events before the next tick and runs it. False once the game has quit (the
+  // form is destroyed by Finish) or the tick did not run (then `Error()` says why).
+  bool Step();
+  // Handles the events after the last tick (once).
+  void HandleTrailingEvents();
+  // Those events, then, after a close, destroys the form as the program does at its end.
+  void Finish();
+
+  int Ticks() const { return ticks_; }
+  bool Quit() const { return fm_->QuitRequested; }
+  bool Destroyed() const { return destroyed_; }
+  const std::string& Error() const { return error_; }
+  TMarovaneFm& Form() { return *fm_; }
+  ReplayPlatform& Plat() { return plat_; }
+
+ private:
+  void HandleEventsOf(int tick);
+  void DestroyOnQuit();
+
+  const InputScript& script_;
+  const ResourceStore& res_;
+  std::string recordPath_;
+  ReplayPlatform plat_;
+  std::unique_ptr<RecordingPlatform> recorder_;
+  std::unique_ptr<TMarovaneFm> fm_;
+  int ticks_ = 0;
+  bool destroyed_ = false;
+  bool trailingDone_ = false;
+  std::string error_;
+};
+
+// How many ticks a script asks for: up to its last entry, and past every recorded tick.
+int ScriptTicks(const InputScript& script);
+
+}  // namespace marovane

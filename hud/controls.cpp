@@ -1,0 +1,191 @@
+// Mouse presses and releases on the skin's controls, the letter keys, and saving the picture.
+#include "app/lunko_u.h"
+#include "hud/records.h"
+#include "shell/bmp_file.h"
+
+namespace marovane {
+
+namespace {
+
+struct Box {
+  int left, top, w, h;
+};
+
+// The hit boxes, tested in this order.
+constexpr Box kMinimiseBox{749, 9, 15, 13};
+constexpr Box kCloseBox{766, 5, 17, 17};
+constexpr Box kManualBox{660, 33, 125, 33};
+constexpr Box kNextBox{716, 77, 26, 11};
+constexpr Box kPrevBox{716, 89, 26, 11};
+constexpr Box LabelBox(int c) { return {737, 46 * c + 134, 43, 11}; }
+
+bool Hit(const Box& b, int x, int y) {
+  return TMarovaneFm::PointInBox(b.left, b.top, b.w, b.h, x, y);
+}
+
+// The manual-box shortcut: more points per scoring step for the rest of the run.
+constexpr int32_t kBoostedGainBase = 400, kBoostedGainRange = 80;
+constexpr int kHeartShortcut = 40;
+constexpr int kClickVoice = 0;
+
+constexpr int kKeyZero = 0x30, kKeyA = 0x41, kKeyF = 0x46, kKeyG = 0x47, kKeyR = 0x52, kKeyV = 0x56;
+
+constexpr const char* kManualName = "Manual.txt";
+constexpr const char* kPictureName = "Marovane.bmp";
+
+}  // namespace
+
+void TMarovaneFm::FormMouseDown(MouseButton button, bool shift, int x, int y) {
+  if (Closing || PressedItem != kPressNone) return;
+  if (button == MouseButton::Right) {
+    if (Unlock10000) PressedItem = kPressSave;
+    return;
+  }
+  if (button == MouseButton::Middle) {
+    PlayVoice(kClickVoice);
+    SpinEdit1.Text = std::to_string(Speed);
+    SpinEdit1Change();
+    SpinEdit1.Visible = !SpinEdit1.Visible;
+    // While shown the editor holds the keyboard focus; hidden, it gives it back to the form.
+    SpinEdit1.Focused = SpinEdit1.Visible;
+    DrawSpinEdit();
+    return;
+  }
+
+  if (Hit(kMinimiseBox, x, y)) {
+    PlayVoice(kClickVoice);
+    PressedItem = kPressMinimise;
+    return;
+  }
+  if (Hit(kCloseBox, x, y)) {
+    PlayVoice(kClickVoice);
+    PressedItem = kPressClose;
+    return;
+  }
+  if (Hit(kManualBox, x, y)) {
+    PlayVoice(kClickVoice);
+    if (shift) {
+      // Intended: the shortcut boosts scoring for the rest of the run and covers the targets;
+      // the gauge follows at the carry's next count.
+      GainBase = kBoostedGainBase;
+      GainRange = kBoostedGainRange;
+      for (const Cell& cell : TargetCells[Stage - 1]) CellGrid[cell.col * kCellCols + cell.row] = 1;
+    } else {
+      // Mended: the manual's path goes to the desktop's opener as one argument, never
+      // through a shell; whether it opens is the desktop's business.
+      Plat.OpenDocument(ExeDir + kManualName);
+    }
+    PressedItem = kPressManual;
+    return;
+  }
+  if (Hit(kNextBox, x, y)) {
+    if (!NextEnabled) return;
+    PlayVoice(kClickVoice);
+    DrawNextBtn(2, Window());
+    SetStage(Stage + 1);
+    PressedItem = kPressNext;
+    return;
+  }
+  if (Hit(kPrevBox, x, y)) {
+    if (!PrevEnabled) return;
+    PlayVoice(kClickVoice);
+    DrawPrevBtn(2, Window());
+    SetStage(Stage - 1);
+    PressedItem = kPressPrev;
+    return;
+  }
+  if (Unlock100) {
+    for (int c = 1; c <= CharCount; ++c) {
+      if ((Active != 0 && c == SelChar) || CharFresh[c]) continue;
+      if (Hit(LabelBox(c), x, y)) {
+        PlayVoice(kClickVoice);
+        ResetChar(c);
+        PressedItem = kPressChar + c;
+        return;
+      }
+    }
+  }
+  PressedItem = kPressDrag;
+  DragX = x;
+  DragY = y;
+}
+
+void TMarovaneFm::FormMouseUp(MouseButton, bool, int, int) {
+  if (Closing) return;
+  switch (PressedItem) {
+    case kPressMinimise: Plat.Minimize(); break;
+    case kPressClose: QuitRequested = true; break;
+    case kPressNext:
+    case kPressPrev: DrawStageBtns(Window()); break;
+    case kPressSave:
+      // The sprites come out of the picture and the view shows it bare while the dialog is up.
+      RestoreSprites();
+      PresentView(SkinBmp);
+      PresentView(Window());
+      // Mended: the dialog runs beside the game and asks before replacing a file; a second
+      // save is not started while one dialog is open.
+      if (!SaveDialogOpen) {
+        SaveDialogOpen = true;
+        Plat.StartSaveDialog(kPictureName);
+      }
+      break;
+    default: break;
+  }
+  PressedItem = kPressNone;
+}
+
+void TMarovaneFm::RestoreSprites() {
+  if (Active == 0) {
+    for (int s = 0; s <= CharCount; ++s) RestoreUnder(s);
+    return;
+  }
+  RestoreUnder(Active);
+  for (int c = 1; c <= CharCount; ++c)
+    if (c != SelChar) RestoreUnder(c);
+}
+
+void TMarovaneFm::SavePictureTo(const std::string& path) {
+  // Ticks went on while the dialog was open and drew the sprites again.
+  RestoreSprites();
+  // Mended: written beside the target and renamed into place, so a failed write never
+  // destroys an existing file; a failure is told and play goes on.
+  std::string error;
+  if (!WriteFileAtomic(path, EncodeBmp24(WorldBmp), error, g_fileWriteHook))
+    Plat.ShowMessage("The picture could not be saved to " + path + " (" + error + ").");
+}
+
+void TMarovaneFm::FormKeyDown(int key, bool shift) {
+  if (Closing || PressedItem != kPressNone) return;
+  switch (key) {
+    case kKeyZero:
+    case kKeyG:
+      if (shift && !CharFresh[SelChar] && Heart[SelChar] < kHeartShortcut) {
+        Heart[SelChar] = kHeartShortcut;
+        DrawHeart(Window(), SelChar);
+      }
+      break;
+    case kKeyA: ParkMouse(); break;
+    // Intended: on a fresh selected character this makes a press that does nothing.
+    case kKeyF:
+      if (Active == 0 && Unlock100) ClickAt(LabelBox(SelChar).left, LabelBox(SelChar).top, shift);
+      break;
+    case kKeyR:
+      if (Unlock1000) ClickAt(kNextBox.left, kNextBox.top, shift);
+      break;
+    case kKeyV:
+      if (Unlock1000) ClickAt(kPrevBox.left, kPrevBox.top, shift);
+      break;
+    default: break;
+  }
+}
+
+void TMarovaneFm::ClickAt(int x, int y, bool shift) {
+  FormMouseDown(MouseButton::Left, shift, x, y);
+  FormMouseUp(MouseButton::Left, shift, x, y);
+}
+
+bool TMarovaneFm::GameHasFocus() {
+  return Plat.HasFocus() && !(SpinEdit1.Visible && SpinEdit1.Focused);
+}
+
+}  // namespace marovane

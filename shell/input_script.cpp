@@ -1,0 +1,313 @@
+// Reading and writing input scripts.
+#include "shell/input_script.h"
+
+#include <array>
+#include <cstdio>
+#include <sstream>
+#include <utility>
+
+namespace marovane {
+
+namespace {
+
+constexpr std::array<std::pair<PolledKey, const char*>, 5> kPolledNames = {{
+    {PolledKey::Left, "left"},
+    {PolledKey::Right, "right"},
+    {PolledKey::Up, "up"},
+    {PolledKey::Down, "down"},
+    {PolledKey::Space, "space"},
+}};
+
+constexpr std::array<std::pair<int, const char*>, 11> kKeyNames = {{
+    {vk::kBack, "back"},
+    {vk::kReturn, "return"},
+    {vk::kShift, "shift"},
+    {vk::kEscape, "escape"},
+    {vk::kSpace, "space"},
+    {vk::kLeft, "left"},
+    {vk::kUp, "up"},
+    {vk::kRight, "right"},
+    {vk::kDown, "down"},
+    {vk::kDelete, "delete"},
+    {vk::kMinus, "minus"},
+}};
+
+constexpr std::array<std::pair<MouseButton, const char*>, 3> kButtonNames = {{
+    {MouseButton::Left, "left"},
+    {MouseButton::Right, "right"},
+    {MouseButton::Middle, "middle"},
+}};
+
+bool ParsePolledKey(const std::string& w, PolledKey& k) {
+  for (const auto& [key, name] : kPolledNames)
+    if (w == name) {
+      k = key;
+      return true;
+    }
+  return false;
+}
+
+bool ParseButton(const std::string& w, MouseButton& b) {
+  for (const auto& [button, name] : kButtonNames)
+    if (w == name) {
+      b = button;
+      return true;
+    }
+  return false;
+}
+
+const char* ButtonName(MouseButton b) {
+  for (const auto& [button, name] : kButtonNames)
+    if (b == button) return name;
+  return "left";
+}
+
+bool ParseInt(const std::string& w, long long& v) {
+  if (w.empty()) return false;
+  try {
+    size_t used = 0;
+    v = std::stoll(w, &used, 0);
+    return used == w.size();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool ParseKeyCode(const std::string& w, int& key) {
+  if (w.size() == 1 && ((w[0] >= 'A' && w[0] <= 'Z') || (w[0] >= '0' && w[0] <= '9'))) {
+    key = w[0];
+    return true;
+  }
+  if (w.size() == 1 && w[0] >= 'a' && w[0] <= 'z') {
+    key = w[0] - 'a' + 'A';
+    return true;
+  }
+  for (const auto& [code, name] : kKeyNames)
+    if (w == name) {
+      key = code;
+      return true;
+    }
+  long long v = 0;
+  if (!ParseInt(w, v) || v < 0 || v > 0xFFFF) return false;
+  key = static_cast<int>(v);
+  return true;
+}
+
+bool ParseBit(const std::string& w, bool& b) {
+  if (w != "0" && w != "1") return false;
+  b = w == "1";
+  return true;
+}
+
+// Parses the words after the tick number into `in`; false with a reason.
+bool ParseItem(const std::vector<std::string>& w, const std::string& rest, TickInput& in,
+               std::string& why) {
+  const std::string& what = w[0];
+  auto bad = [&why](std::string reason) {
+    why = std::move(reason);
+    return false;
+  };
+  auto needs = [&](size_t lo, size_t hi) {
+    if (w.size() - 1 >= lo && w.size() - 1 <= hi) return true;
+    return bad("wrong number of words for '" + what + "'");
+  };
+  Event e;
+  if (what == "hold") {
+    std::set<PolledKey> keys;
+    for (size_t i = 1; i < w.size(); ++i) {
+      PolledKey k;
+      if (w[i] == "none") continue;
+      if (!ParsePolledKey(w[i], k)) return bad("unknown held key '" + w[i] + "'");
+      keys.insert(k);
+    }
+    in.hold = keys;
+    return true;
+  }
+  if (what == "focus") {
+    bool f;
+    if (!needs(1, 1)) return false;
+    if (!ParseBit(w[1], f)) return bad("focus is 0 or 1");
+    in.focus = f;
+    return true;
+  }
+  if (what == "clock") {
+    long long v;
+    if (!needs(1, 1)) return false;
+    if (!ParseInt(w[1], v) || v < 0 || v > 0xFFFFFFFFLL) return bad("bad clock value");
+    in.clock = static_cast<uint32_t>(v);
+    return true;
+  }
+  if (what == "seq") {
+    if (w.size() < 3) return bad("seq needs a key and answers");
+    std::vector<bool> answers;
+    for (size_t i = 2; i < w.size(); ++i) {
+      bool b;
+      if (!ParseBit(w[i], b)) return bad("seq answers are 0 or 1");
+      answers.push_back(b);
+    }
+    PolledKey k;
+    if (w[1] == "focus")
+      in.focusSeq = answers;
+    else if (ParsePolledKey(w[1], k))
+      in.keySeq[k] = answers;
+    else
+      return bad("unknown key '" + w[1] + "'");
+    return true;
+  }
+  if (what == "press" || what == "release") {
+    if (!needs(3, 4)) return false;
+    e.type = what == "press" ? Event::Type::MouseDown : Event::Type::MouseUp;
+    long long x, y;
+    if (!ParseButton(w[1], e.button)) return bad("unknown button '" + w[1] + "'");
+    if (!ParseInt(w[2], x) || !ParseInt(w[3], y)) return bad("bad point");
+    e.x = static_cast<int>(x);
+    e.y = static_cast<int>(y);
+    if (w.size() == 5) {
+      if (w[4] != "shift") return bad("expected 'shift'");
+      e.shift = true;
+    }
+  } else if (what == "move") {
+    if (!needs(2, 2)) return false;
+    e.type = Event::Type::MouseMove;
+    long long x, y;
+    if (!ParseInt(w[1], x) || !ParseInt(w[2], y)) return bad("bad point");
+    e.x = static_cast<int>(x);
+    e.y = static_cast<int>(y);
+  } else if (what == "key") {
+    if (!needs(1, 2)) return false;
+    e.type = Event::Type::KeyDown;
+    if (!ParseKeyCode(w[1], e.key)) return bad("unknown key '" + w[1] + "'");
+    if (w.size() == 3) {
+      if (w[2] != "shift") return bad("expected 'shift'");
+      e.shift = true;
+    }
+  } else if (what == "paint" || what == "restored" || what == "musicend" || what == "close") {
+    if (!needs(0, 0)) return false;
+    e.type = what == "paint"      ? Event::Type::Paint
+             : what == "restored" ? Event::Type::Restored
+             : what == "musicend" ? Event::Type::MusicEnded
+                                  : Event::Type::Close;
+  } else if (what == "dialog") {
+    e.type = Event::Type::DialogClosed;
+    e.text = rest;  // the chosen path, spaces and all; nothing means cancelled
+  } else {
+    return bad("unknown item '" + what + "'");
+  }
+  in.events.push_back(e);
+  return true;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> w;
+  std::string s;
+  while (in >> s) w.push_back(s);
+  return w;
+}
+
+std::string Bits(const std::vector<bool>& v) {
+  std::string t;
+  for (bool b : v) t += b ? " 1" : " 0";
+  return t;
+}
+
+}  // namespace
+
+const char* PolledKeyName(PolledKey k) {
+  for (const auto& [key, name] : kPolledNames)
+    if (k == key) return name;
+  return "?";
+}
+
+std::string KeyCodeText(int key) {
+  if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return std::string(1, char(key));
+  for (const auto& [code, name] : kKeyNames)
+    if (key == code) return name;
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "0x%02X", key);
+  return buf;
+}
+
+std::string HoldText(const std::set<PolledKey>& keys) {
+  if (keys.empty()) return "hold none";
+  std::string t = "hold";
+  for (PolledKey k : keys) t += std::string(" ") + PolledKeyName(k);
+  return t;
+}
+
+std::string EventText(const Event& e) {
+  const std::string shift = e.shift ? " shift" : "";
+  switch (e.type) {
+    case Event::Type::MouseDown:
+    case Event::Type::MouseUp:
+      return std::string(e.type == Event::Type::MouseDown ? "press " : "release ") +
+             ButtonName(e.button) + " " + std::to_string(e.x) + " " + std::to_string(e.y) +
+             shift;
+    case Event::Type::MouseMove: return "move " + std::to_string(e.x) + " " + std::to_string(e.y);
+    case Event::Type::KeyDown: return "key " + KeyCodeText(e.key) + shift;
+    case Event::Type::Paint: return "paint";
+    case Event::Type::Restored: return "restored";
+    case Event::Type::MusicEnded: return "musicend";
+    case Event::Type::Close: return "close";
+    case Event::Type::DialogClosed: return e.text.empty() ? "dialog" : "dialog " + e.text;
+  }
+  return "paint";
+}
+
+bool ParseInputScript(const std::string& text, InputScript& out, std::string& error) {
+  out = InputScript{};
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const auto w = Words(line);
+    if (w.empty() || w[0][0] == '#') continue;
+    auto fail = [&](const std::string& why) {
+      error = "line " + std::to_string(number) + ": " + why + ": " + line;
+      return false;
+    };
+    long long v;
+    if (w[0] == "seed") {
+      if (w.size() != 2 || !ParseInt(w[1], v) || v < 0) return fail("seed needs a number");
+      out.seed = static_cast<uint64_t>(v);
+      continue;
+    }
+    if (w[0] == "initial-paint") {
+      bool b;
+      if (w.size() != 2 || !ParseBit(w[1], b)) return fail("initial-paint 0 or 1");
+      out.initialPaint = b;
+      continue;
+    }
+    if (!ParseInt(w[0], v) || v < 0 || v > 1'000'000'000) return fail("expected a tick number");
+    if (w.size() < 2) return fail("nothing after the tick number");
+    // The text after the item word, for the dialog's path.
+    const size_t at = line.find(w[1], line.find(w[0]) + w[0].size()) + w[1].size();
+    std::string rest = at < line.size() ? line.substr(at) : "";
+    if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+    std::string why;
+    const std::vector<std::string> item(w.begin() + 1, w.end());
+    if (!ParseItem(item, rest, out.ticks[static_cast<int>(v)], why)) return fail(why);
+  }
+  return true;
+}
+
+std::string WriteInputScript(const InputScript& s) {
+  std::string t = "# marovane input script\n";
+  if (s.seed) t += "seed " + std::to_string(*s.seed) + "\n";
+  if (!s.initialPaint) t += "initial-paint 0\n";
+  for (const auto& [tick, in] : s.ticks) {
+    const std::string n = std::to_string(tick) + " ";
+    for (const Event& e : in.events) t += n + EventText(e) + "\n";
+    if (in.clock) t += n + "clock " + std::to_string(*in.clock) + "\n";
+    if (in.hold) t += n + HoldText(*in.hold) + "\n";
+    if (in.focus) t += n + "focus " + (*in.focus ? "1" : "0") + "\n";
+    for (const auto& [k, answers] : in.keySeq)
+      t += n + "seq " + PolledKeyName(k) + Bits(answers) + "\n";
+    if (!in.focusSeq.empty()) t += n + "seq focus" + Bits(in.focusSeq) + "\n";
+  }
+  return t;
+}
+
+}  // namespace marovane

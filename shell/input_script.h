@@ -1,0 +1,46 @@
+// The game's input as text, tick by tick: what the simulator plays and what the replay recorder
+// writes. One line per item, `TICK WHAT ...`; see docs/sim.md for the format.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "shell/platform.h"
+
+namespace marovane {
+
+// What the player does around one game tick.
+struct TickInput {
+  std::vector<Event> events;              // handled before the tick, in this order
+  std::optional<std::set<PolledKey>> hold;  // the held keys from this tick on (replaces the set)
+  std::optional<bool> focus;               // the focus from this tick on
+  std::optional<uint32_t> clock;           // the millisecond counter the tick starts at
+  // Answers to successive queries within this tick, where they were not all the same.
+  std::map<PolledKey, std::vector<bool>> keySeq;
+  std::vector<bool> focusSeq;
+};
+
+struct InputScript {
+  std::optional<uint64_t> seed;
+  bool initialPaint = true;  // the window's first paint before tick 0, as the program makes it
+  std::map<int, TickInput> ticks;
+
+  // The highest tick number that has an entry; -1 for an empty script.
+  int LastTick() const { return ticks.empty() ? -1 : ticks.rbegin()->first; }
+};
+
+// False with a message naming the line when the text is malformed.
+bool ParseInputScript(const std::string& text, InputScript& out, std::string& error);
+std::string WriteInputScript(const InputScript& script);
+
+// The parts of one line after the tick number.
+std::string EventText(const Event& e);
+std::string HoldText(const std::set<PolledKey>& keys);
+std::string KeyCodeText(int key);
+const char* PolledKeyName(PolledKey k);
+
+}  // namespace marovane

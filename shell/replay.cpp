@@ -1,0 +1,144 @@
+// The replay recorder and the replay platform.
+#include "shell/replay.h"
+
+namespace marovane {
+
+namespace {
+
+// The answer to give for the query at `at` from a recorded sequence; past its end, its last.
+bool SeqAnswer(const std::vector<bool>& seq, size_t& at) {
+  const bool b = seq[std::min(at, seq.size() - 1)];
+  ++at;
+  return b;
+}
+
+bool AllSame(const std::vector<bool>& v) {
+  for (bool b : v)
+    if (b != v.front()) return false;
+  return true;
+}
+
+std::string Bits(const std::vector<bool>& v) {
+  std::string t;
+  for (bool b : v) t += b ? " 1" : " 0";
+  return t;
+}
+
+}  // namespace
+
+RecordingPlatform::RecordingPlatform(Platform& inner, const std::string& path, uint64_t seed)
+    : inner_(inner), out_(path, std::ios::trunc) {
+  if (!out_) {
+    inner_.Warn("cannot write the replay file " + path + "; nothing is recorded");
+    return;
+  }
+  out_ << "# marovane replay\nseed " << seed << "\n";
+  out_.flush();
+}
+
+RecordingPlatform::~RecordingPlatform() { Finish(); }
+
+void RecordingPlatform::Finish() {
+  if (finished_ || !out_.is_open()) return;
+  finished_ = true;
+  WritePeriod();
+  WritePendingEvents();
+  out_.flush();
+}
+
+bool RecordingPlatform::PollEvent(Event& e) {
+  if (!inner_.PollEvent(e)) return false;
+  pending_.push_back(e);
+  return true;
+}
+
+bool RecordingPlatform::KeyHeld(PolledKey k) {
+  const bool b = inner_.KeyHeld(k);
+  keyAnswers_[k].push_back(b);
+  return b;
+}
+
+bool RecordingPlatform::HasFocus() {
+  const bool b = inner_.HasFocus();
+  focusAnswers_.push_back(b);
+  return b;
+}
+
+void RecordingPlatform::TickStarted() {
+  if (out_.is_open() && !finished_) {
+    WritePeriod();
+    WritePendingEvents();
+    out_ << started_ << " clock " << lastClock_ << "\n";
+    out_.flush();
+  }
+  ++started_;
+  inner_.TickStarted();
+}
+
+// The answers since the last tick began belong to that tick (answers before the first tick
+// go with tick 0). Only what changes is written.
+void RecordingPlatform::WritePeriod() {
+  const std::string tick = std::to_string(std::max(started_ - 1, 0)) + " ";
+  std::set<PolledKey> held = held_;
+  std::string seqs;
+  for (const auto& [k, answers] : keyAnswers_) {
+    if (answers.back())
+      held.insert(k);
+    else
+      held.erase(k);
+    if (!AllSame(answers)) seqs += tick + "seq " + PolledKeyName(k) + Bits(answers) + "\n";
+  }
+  if (held != held_) out_ << tick << HoldText(held) << "\n";
+  held_ = held;
+  if (!focusAnswers_.empty()) {
+    if (focus_ != focusAnswers_.back())
+      out_ << tick << "focus " << (focusAnswers_.back() ? 1 : 0) << "\n";
+    focus_ = focusAnswers_.back();
+    if (!AllSame(focusAnswers_)) seqs += tick + "seq focus" + Bits(focusAnswers_) + "\n";
+  }
+  out_ << seqs;
+  keyAnswers_.clear();
+  focusAnswers_.clear();
+}
+
+void RecordingPlatform::WritePendingEvents() {
+  for (const Event& e : pending_) out_ << started_ << " " << EventText(e) << "\n";
+  pending_.clear();
+}
+
+ReplayPlatform::ReplayPlatform(const InputScript& script) : script_(script) {
+  // What tick 0 says holds from the start, so that start-up sees it too.
+  if (auto it = script_.ticks.find(0); it != script_.ticks.end()) Apply(it->second);
+}
+
+void ReplayPlatform::Apply(const TickInput& in) {
+  if (in.hold) {
+    held.clear();
+    for (PolledKey k : *in.hold) held[k] = true;
+  }
+  if (in.focus) focus = *in.focus;
+  keySeq_ = in.keySeq;
+  keyAt_.clear();
+  focusSeq_ = in.focusSeq;
+  focusAt_ = 0;
+}
+
+void ReplayPlatform::TickStarted() {
+  if (auto it = script_.ticks.find(started_); it != script_.ticks.end())
+    Apply(it->second);
+  else
+    Apply(TickInput{});
+  ++started_;
+}
+
+bool ReplayPlatform::KeyHeld(PolledKey k) {
+  if (auto it = keySeq_.find(k); it != keySeq_.end()) return SeqAnswer(it->second, keyAt_[k]);
+  return FakePlatform::KeyHeld(k);
+}
+
+bool ReplayPlatform::HasFocus() {
+  if (!focusSeq_.empty()) return SeqAnswer(focusSeq_, focusAt_);
+  return FakePlatform::HasFocus();
+}
+
+}  // namespace marovane

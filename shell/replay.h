@@ -1,0 +1,105 @@
+// Recording a session's input for an exact replay, and playing it back. The recorder sits
+// between the form and the real platform; the replay platform is the fake one fed by an
+// input script (shell/input_script.h).
+#pragma once
+
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "shell/fake/fake_platform.h"
+#include "shell/input_script.h"
+
+namespace marovane {
+
+// Forwards everything to `inner` and writes, as an input script: the seed; every event that
+// PollEvent hands out, tagged with the tick it came before; the answers of KeyHeld and
+// HasFocus in each tick (as the held set, or as the answer sequence when they changed within
+// the tick); and the clock each tick started at.
+class RecordingPlatform : public Platform {
+ public:
+  RecordingPlatform(Platform& inner, const std::string& path, uint64_t seed);
+  ~RecordingPlatform() override;
+  // Writes what is still pending; the destructor does it too.
+  void Finish();
+  bool Recording() const { return out_.is_open(); }
+
+  void CreateWindow(int w, int h, const std::string& title) override {
+    inner_.CreateWindow(w, h, title);
+  }
+  void ShowWindow() override { inner_.ShowWindow(); }
+  Bitmap& Surface() override { return inner_.Surface(); }
+  void Present() override { inner_.Present(); }
+  void SetWindowShape(const std::vector<Rect>& boxes) override { inner_.SetWindowShape(boxes); }
+  Point WindowPos() override { return inner_.WindowPos(); }
+  void SetWindowPos(int left, int top) override { inner_.SetWindowPos(left, top); }
+  void Minimize() override { inner_.Minimize(); }
+  Point ScreenSize() override { return inner_.ScreenSize(); }
+  void SetPointer(int x, int y) override { inner_.SetPointer(x, y); }
+
+  bool PollEvent(Event& e) override;
+  void WaitEvent(uint32_t ms) override { inner_.WaitEvent(ms); }
+  uint32_t TickCount() override { return lastClock_ = inner_.TickCount(); }
+  bool KeyHeld(PolledKey k) override;
+  bool HasFocus() override;
+  void TickStarted() override;
+
+  void LoadClip(int i, std::span<const uint8_t> wav) override { inner_.LoadClip(i, wav); }
+  void PlayClip(int i) override { inner_.PlayClip(i); }
+  void StopClip() override { inner_.StopClip(); }
+  bool OpenMusic(const std::string& path, std::string& error) override {
+    return inner_.OpenMusic(path, error);
+  }
+  void PlayMusic() override { inner_.PlayMusic(); }
+  void OpenDocument(const std::string& path) override { inner_.OpenDocument(path); }
+  void StartSaveDialog(const std::string& suggested) override {
+    inner_.StartSaveDialog(suggested);
+  }
+  void ShowMessage(const std::string& text) override { inner_.ShowMessage(text); }
+  void Warn(const std::string& line) override { inner_.Warn(line); }
+  std::string ExecutableDir() override { return inner_.ExecutableDir(); }
+  std::string UserDataDir() override { return inner_.UserDataDir(); }
+
+ private:
+  void WritePeriod();
+  void WritePendingEvents();
+
+  Platform& inner_;
+  std::ofstream out_;
+  int started_ = 0;  // game ticks begun so far
+  uint32_t lastClock_ = 0;
+  std::vector<Event> pending_;  // events handed out since the last tick began
+  // The answers given since the last tick began.
+  std::map<PolledKey, std::vector<bool>> keyAnswers_;
+  std::vector<bool> focusAnswers_;
+  // What the written script says at this point.
+  std::set<PolledKey> held_;
+  std::optional<bool> focus_;
+  bool finished_ = false;
+};
+
+// The fake platform answering KeyHeld and HasFocus from an input script, tick by tick. The
+// driver (app/headless.h) feeds the events and the clock.
+class ReplayPlatform : public FakePlatform {
+ public:
+  explicit ReplayPlatform(const InputScript& script);
+  void TickStarted() override;
+  bool KeyHeld(PolledKey k) override;
+  bool HasFocus() override;
+  int TicksStarted() const { return started_; }
+
+ private:
+  void Apply(const TickInput& in);
+
+  const InputScript& script_;
+  int started_ = 0;
+  std::map<PolledKey, std::vector<bool>> keySeq_;
+  std::map<PolledKey, size_t> keyAt_;
+  std::vector<bool> focusSeq_;
+  size_t focusAt_ = 0;
+};
+
+}  // namespace marovane

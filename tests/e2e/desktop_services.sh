@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The save dialog and the document opener run their programs with argument vectors (no shell),
+# read the dialog's answer without blocking, and fall back sensibly when no dialog exists.
+set -euo pipefail
+PROBE=$1
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+mkdir -p "$WORK/bin" "$WORK/pics"
+export SDL_AUDIODRIVER=dummy XDG_PICTURES_DIR="$WORK/pics" HOME="$WORK"
+# A path a shell would mangle: spaces, quotes, a command substitution, a semicolon.
+tricky="$WORK/a b/it's \$(touch $WORK/pwned);x.bmp"
+
+# Stand-in dialog programs: they write their arguments one a line and answer like the real ones.
+fake() {  # name, answer, exit status
+  cat >"$WORK/bin/$1" <<SCRIPT
+#!/bin/sh
+for a in "\$@"; do printf '%s\n' "\$a"; done >"$WORK/$1.args"
+/bin/sleep 0.3
+printf '%s\n' "$2"
+exit $3
+SCRIPT
+  chmod +x "$WORK/bin/$1"
+}
+# Only the stand-ins are on PATH, so the real dialog programs are never found.
+run() { PATH="$WORK/bin" "$PROBE" "$@"; }
+
+fake zenity "$WORK/chosen" 0
+out=$(run save "$tricky")
+[ "$out" = "closed:$WORK/chosen.bmp" ] || fail "zenity answer: got '$out'"
+grep -qxF -- "--filename=$tricky" "$WORK/zenity.args" || fail "zenity did not get the path as one argument"
+grep -qxF -- "--confirm-overwrite" "$WORK/zenity.args" || fail "zenity was not asked to confirm overwriting"
+[ ! -e "$WORK/pwned" ] || fail "a shell ran the path"
+echo "zenity: $out"
+
+fake zenity "" 1
+out=$(run save "$tricky")
+[ "$out" = "closed:" ] || fail "a cancelled dialog answered '$out'"
+echo "cancel: '$out'"
+
+rm "$WORK/bin/zenity"
+fake kdialog "$WORK/k.bmp" 0
+out=$(run save "$tricky")
+[ "$out" = "closed:$WORK/k.bmp" ] || fail "kdialog answer: got '$out'"
+grep -qxF -- "$tricky" "$WORK/kdialog.args" || fail "kdialog did not get the path as one argument"
+echo "kdialog: $out"
+
+rm "$WORK/bin/kdialog"
+touch "$WORK/pics/Marovane.bmp"
+out=$(run save "/somewhere/Marovane.bmp" 2>"$WORK/err")
+[ "$out" = "closed:$WORK/pics/Marovane-2.bmp" ] || fail "no dialog program: got '$out'"
+grep -qF "$WORK/pics/Marovane-2.bmp" "$WORK/err" || fail "no message said where the picture goes"
+echo "no dialog: $out; $(cat "$WORK/err")"
+
+cat >"$WORK/bin/xdg-open" <<SCRIPT
+#!/bin/sh
+printf '%s\n' "\$@" >"$WORK/opened"
+SCRIPT
+chmod +x "$WORK/bin/xdg-open"
+run open "$WORK/a b/Manual 100%.txt"
+for _ in $(seq 50); do [ -s "$WORK/opened" ] && break; sleep 0.1; done
+want="file://$(printf '%s' "$WORK" | sed 's/ /%20/g')/a%20b/Manual%20100%25.txt"
+[ "$(cat "$WORK/opened")" = "$want" ] || fail "xdg-open got '$(cat "$WORK/opened")', not '$want'"
+echo "open: $(cat "$WORK/opened")"
+echo PASS

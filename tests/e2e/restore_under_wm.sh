@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Under a window manager: a window moved away, minimised and restored stands centred again,
+# repainted, and keeps its shape.
+GAME=$1
+XSHAPE_CHECK=${2:-}
+source "$(dirname "$0")/lib.sh"
+command -v openbox >/dev/null || { echo "SKIP: openbox is not installed"; exit 77; }
+start_x
+openbox >"$WORK/openbox.log" 2>&1 &
+WM_PID=$!
+trap 'kill $WM_PID 2>/dev/null; cleanup' EXIT
+sleep 0.5
+start_game
+wid=$(find_window)
+sleep 0.5
+read -r x y _ _ < <(window_geometry "$wid")
+[ "$x $y" = "118 86" ] || fail "under the window manager the window starts at ($x, $y)"
+xdotool windowmove "$wid" 300 200
+sleep 0.3
+read -r x y _ _ < <(window_geometry "$wid")
+[ "$x $y" = "300 200" ] || fail "the window could not be moved away (at $x, $y)"
+xdotool windowminimize "$wid"
+sleep 0.5
+xwininfo -id "$wid" | grep -q IsUnMapped || fail "the window did not minimise"
+xdotool windowactivate "$wid"
+sleep 0.8
+read -r x y _ _ < <(window_geometry "$wid")
+echo "restored at ($x, $y)"
+[ "$x $y" = "118 86" ] || fail "after the restore the window stands at ($x, $y), not (118, 86)"
+shot="$ARTEFACTS/restored.png"
+screenshot "$wid" "$shot"
+painted=$(convert "$shot" -fill white +opaque black -format '%[fx:int(mean*788*567)]' info:)
+[ "$painted" -gt 300000 ] || fail "after the restore only $painted pixels are painted"
+if [ -n "$XSHAPE_CHECK" ]; then
+  "$XSHAPE_CHECK" "$wid" || fail "the shape changed under the window manager"
+fi
+echo PASS

@@ -1,0 +1,152 @@
+// Saving the world picture: without sprites, through the dialog's answer, checked by a real
+// decoder, and never destroying an existing file when the write fails.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "hud/records.h"
+#include "tests/support/hud_fixture.h"
+#include "tests/support/temp_dir.h"
+
+extern char** environ;
+
+namespace marovane {
+namespace {
+
+using testing::CarryStageForm;
+using testing::TempDir;
+
+constexpr const char* kDecoder = "/usr/bin/convert";
+
+// Decodes a picture file with ImageMagick into a bitmap; false when that fails.
+bool DecodeWithImageMagick(const std::string& file, const std::string& scratch, Bitmap& out) {
+  const std::string ppm = scratch + "decoded.ppm";
+  std::string outArg = "ppm:" + ppm;
+  std::vector<char*> argv = {const_cast<char*>(kDecoder), const_cast<char*>(file.c_str()),
+                             outArg.data(), nullptr};
+  pid_t pid;
+  if (posix_spawn(&pid, kDecoder, nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+  std::ifstream in(ppm, std::ios::binary);
+  std::string magic;
+  int w = 0, h = 0, maxval = 0;
+  in >> magic >> w >> h >> maxval;
+  in.get();
+  if (magic != "P6" || maxval != 255) return false;
+  std::vector<unsigned char> px(static_cast<size_t>(w) * h * 3);
+  in.read(reinterpret_cast<char*>(px.data()), static_cast<std::streamsize>(px.size()));
+  if (!in) return false;
+  out = Bitmap(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const size_t i = (static_cast<size_t>(y) * w + x) * 3;
+      out.SetPixel(x, y, uint32_t(px[i]) << 16 | uint32_t(px[i + 1]) << 8 | px[i + 2]);
+    }
+  return true;
+}
+
+Event DialogAnswer(const std::string& path) {
+  Event e;
+  e.type = Event::Type::DialogClosed;
+  e.text = path;
+  return e;
+}
+
+struct Scene {
+  const char* what;
+  int32_t active;  // 0 roaming, else the carried slot of SelChar
+  int selChar;
+};
+
+// Puts the sprites into the world picture as a tick leaves it.
+void DrawSprites(TMarovaneFm& fm) {
+  if (fm.Active == 0) {
+    for (int s = 0; s <= CharCount; ++s) fm.SaveUnder(s);
+    fm.DrawRoamSprites();
+    return;
+  }
+  fm.SaveUnder(fm.Active);
+  for (int c = 1; c <= CharCount; ++c)
+    if (c != fm.SelChar) fm.SaveUnder(c);
+  fm.DrawCarrySprites();
+}
+
+TEST(HudSavePicture, TheFileHoldsThePictureWithoutSprites) {
+  if (access(kDecoder, X_OK) != 0) GTEST_SKIP() << "ImageMagick is not installed";
+  for (const Scene& scene : {Scene{"roaming", 0, 1}, Scene{"carrying", -5, 2}}) {
+    CarryStageForm t;
+    TMarovaneFm& fm = *t.f;
+    TempDir dir;
+    fm.Unlock10000 = true;
+    fm.Active = scene.active;
+    fm.SelChar = scene.selChar;
+    fm.ObjX[0] = 1100, fm.ObjY[0] = 330;
+    for (int s : {1, 2, 3, scene.active}) fm.ObjX[s] = 1000 + 40 * s, fm.ObjY[s] = 300;
+    const Bitmap bare = fm.WorldBmp;
+    DrawSprites(fm);
+    ASSERT_FALSE(fm.WorldBmp.SamePixels(bare)) << scene.what;
+
+    fm.FormMouseDown(MouseButton::Right, false, 300, 300);
+    fm.FormMouseUp(MouseButton::Right, false, 300, 300);
+    ASSERT_EQ(t.f.plat.dialogs.size(), 1u) << scene.what;
+    // While the dialog is up, the view shows the bare picture on the skin and the window.
+    EXPECT_TRUE(fm.WorldBmp.SamePixels(bare)) << scene.what;
+    for (const Bitmap* b : {&fm.SkinBmp, &fm.Window()})
+      EXPECT_TRUE(testing::ShowsRect(*b, 4, 4, bare, fm.ScrollX, fm.ScrollY, ViewW, ViewH));
+
+    DrawSprites(fm);  // ticks go on while the dialog is open
+    fm.HandleEvent(DialogAnswer(dir / "saved.bmp"));
+    EXPECT_FALSE(fm.SaveDialogOpen);
+    Bitmap decoded;
+    ASSERT_TRUE(DecodeWithImageMagick(dir / "saved.bmp", dir.path, decoded)) << scene.what;
+    EXPECT_TRUE(decoded.SamePixels(bare)) << scene.what;
+    EXPECT_TRUE(t.f.plat.messages.empty()) << scene.what;
+  }
+}
+
+TEST(HudSavePicture, AFailedWriteKeepsTheOldFileAndSaysWhichFile) {
+  struct HookGuard {
+    ~HookGuard() { g_fileWriteHook = {}; }
+  } guard;
+  CarryStageForm t;
+  TMarovaneFm& fm = *t.f;
+  TempDir dir;
+  dir.Write("old.bmp", "the picture saved last week");
+  g_fileWriteHook = [](const std::string&, WriteStep s) { return s != WriteStep::Write; };
+  fm.HandleEvent(DialogAnswer(dir / "old.bmp"));
+  EXPECT_EQ(ReadWholeFile(dir / "old.bmp"), "the picture saved last week");
+  ASSERT_EQ(t.f.plat.messages.size(), 1u);
+  EXPECT_NE(t.f.plat.messages[0].find(dir / "old.bmp"), std::string::npos);
+
+  g_fileWriteHook = {};
+  const std::string nowhere = dir / "missing-folder/p.bmp";
+  fm.HandleEvent(DialogAnswer(nowhere));
+  ASSERT_EQ(t.f.plat.messages.size(), 2u);
+  EXPECT_NE(t.f.plat.messages[1].find(nowhere), std::string::npos);
+  EXPECT_FALSE(fm.QuitRequested);  // play goes on
+}
+
+TEST(HudSavePicture, CancellingWritesNothingAndAllowsTheNextSave) {
+  CarryStageForm t;
+  TMarovaneFm& fm = *t.f;
+  fm.Unlock10000 = true;
+  const Bitmap before = fm.WorldBmp;
+  for (int round = 1; round <= 2; ++round) {
+    fm.FormMouseDown(MouseButton::Right, false, 300, 300);
+    fm.FormMouseUp(MouseButton::Right, false, 300, 300);
+    EXPECT_EQ(t.f.plat.dialogs.size(), size_t(round));
+    fm.HandleEvent(DialogAnswer(""));
+    EXPECT_FALSE(fm.SaveDialogOpen);
+  }
+  EXPECT_EQ(t.f.plat.dialogs[0], "Marovane.bmp");
+  EXPECT_TRUE(t.f.plat.messages.empty());
+  EXPECT_TRUE(fm.WorldBmp.SamePixels(before));
+}
+
+}  // namespace
+}  // namespace marovane

@@ -1,0 +1,231 @@
+// Replays: what the recorder writes plays back to the same answers, and a recorded session of
+// the real message loop replays headless to the same state.
+#include "shell/replay.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "app/headless.h"
+#include "app/main_loop.h"
+#include "app/state_dump.h"
+#include "support/catalogue_fixture.h"
+
+namespace marovane {
+namespace {
+
+std::string TempPath(const std::string& stem) {
+  return (std::filesystem::temp_directory_path() /
+          (stem + "_" + std::to_string(getpid()) + ".txt"))
+      .string();
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream f(path);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+constexpr PolledKey kKeys[] = {PolledKey::Left, PolledKey::Right, PolledKey::Up, PolledKey::Down,
+                               PolledKey::Space};
+
+Event RandomEvent(Pcg32& r) {
+  Event e;
+  switch (r.Below(5)) {
+    case 0: e.type = Event::Type::MouseDown; break;
+    case 1: e.type = Event::Type::MouseUp; break;
+    case 2: e.type = Event::Type::KeyDown; break;
+    case 3: e.type = Event::Type::Paint; break;
+    default: e.type = Event::Type::DialogClosed; e.text = r.Below(2) ? "/tmp/a b.bmp" : "";
+  }
+  e.button = static_cast<MouseButton>(r.Below(3));
+  e.shift = r.Below(2) == 1;
+  if (e.type == Event::Type::MouseDown || e.type == Event::Type::MouseUp) {
+    e.x = r.Below(788);
+    e.y = r.Below(567);
+  }
+  if (e.type == Event::Type::KeyDown) e.key = "AFGRV0"[r.Below(6)];
+  if (e.type != Event::Type::MouseDown && e.type != Event::Type::MouseUp) e.button = {};
+  if (e.type != Event::Type::MouseDown && e.type != Event::Type::MouseUp &&
+      e.type != Event::Type::KeyDown)
+    e.shift = false;
+  return e;
+}
+
+// One query as the game might make it: a key (0..4) or the focus (5), and its answer.
+struct Query {
+  int what;
+  bool answer;
+};
+
+// Random ticks of events, clock readings and queries, with keys changing between ticks and
+// now and then within one: the replay gives every query the recorded answer.
+TEST(Replay, EveryQueryEventAndClockComesBackAlike) {
+  const std::string path = TempPath("marovane_replay_answers");
+  Pcg32 r;
+  r.Seed(2024);
+  constexpr int kTicks = 400;
+  std::vector<std::vector<std::string>> events(kTicks + 1);
+  std::vector<std::vector<Query>> queries(kTicks);
+  std::vector<uint32_t> clocks(kTicks);
+  {
+    FakePlatform inner;
+    RecordingPlatform rec(inner, path, 4242);
+    ASSERT_TRUE(rec.Recording());
+    uint32_t now = 4294960000u;  // crosses the counter's wrap
+    for (int t = 0; t <= kTicks; ++t) {
+      for (int n = r.Below(4) == 0 ? r.Below(3) + 1 : 0; n > 0; --n) {
+        inner.events.push_back(RandomEvent(r));
+        Event got;
+        ASSERT_TRUE(rec.PollEvent(got));
+        events[t].push_back(EventText(got));
+      }
+      Event none;
+      EXPECT_FALSE(rec.PollEvent(none));
+      if (t == kTicks) break;
+      if (r.Below(8) == 0) inner.held[kKeys[r.Below(5)]] ^= true;
+      if (r.Below(30) == 0) inner.focus = !inner.focus;
+      now += 55 + static_cast<uint32_t>(r.Below(5));
+      inner.now = now;
+      clocks[t] = rec.TickCount();
+      rec.TickStarted();
+      for (int q = r.Below(7); q > 0; --q) {
+        if (r.Below(40) == 0) inner.held[kKeys[r.Below(5)]] ^= true;  // within the tick
+        if (r.Below(80) == 0) inner.focus = !inner.focus;
+        const int what = r.Below(6);
+        const bool a = what == 5 ? rec.HasFocus() : rec.KeyHeld(kKeys[what]);
+        queries[t].push_back({what, a});
+      }
+    }
+  }
+  InputScript script;
+  std::string error;
+  ASSERT_TRUE(ParseInputScript(ReadText(path), script, error)) << error;
+  std::filesystem::remove(path);
+  EXPECT_EQ(script.seed, 4242u);
+  EXPECT_EQ(ScriptTicks(script), kTicks);
+
+  ReplayPlatform replay(script);
+  for (int t = 0; t <= kTicks; ++t) {
+    std::vector<std::string> got;
+    if (script.ticks.count(t))
+      for (const Event& e : script.ticks[t].events) got.push_back(EventText(e));
+    EXPECT_EQ(got, events[t]) << "events before tick " << t;
+    if (t == kTicks) break;
+    ASSERT_TRUE(script.ticks.count(t) && script.ticks[t].clock) << "tick " << t;
+    EXPECT_EQ(*script.ticks[t].clock, clocks[t]) << "tick " << t;
+    replay.TickStarted();
+    for (size_t q = 0; q < queries[t].size(); ++q) {
+      const int what = queries[t][q].what;
+      const bool a = what == 5 ? replay.HasFocus() : replay.KeyHeld(kKeys[what]);
+      EXPECT_EQ(a, queries[t][q].answer) << "tick " << t << " query " << q;
+    }
+  }
+}
+
+// A fake with a life of its own: held keys change with the clock, events arrive at set times,
+// and waits overrun a little, as on a real desktop.
+class LivePlatform : public FakePlatform {
+ public:
+  std::vector<std::pair<uint32_t, Event>> timed;  // in time order
+
+  bool PollEvent(Event& e) override {
+    while (next_ < timed.size() && timed[next_].first <= now) events.push_back(timed[next_++].second);
+    return FakePlatform::PollEvent(e);
+  }
+  void WaitEvent(uint32_t ms) override {
+    uint32_t until = now + ms + static_cast<uint32_t>(jitter_.Below(4));
+    if (next_ < timed.size() && timed[next_].first < until) until = timed[next_].first;
+    now = std::max(now, until);
+  }
+  bool KeyHeld(PolledKey k) override {
+    const uint32_t phase = (now / 700) % 6;
+    switch (k) {
+      case PolledKey::Left: return phase == 1 || phase == 2;
+      case PolledKey::Up: return phase == 2 || phase == 4;
+      case PolledKey::Right: return phase == 3;
+      case PolledKey::Down: return phase == 5;
+      case PolledKey::Space: return (now / 1900) % 3 == 2;
+    }
+    return false;
+  }
+  bool HasFocus() override { return (now / 5000) % 4 != 3; }
+
+ private:
+  size_t next_ = 0;
+  Pcg32 jitter_;
+};
+
+Event MakeEvent(Event::Type type, int x = 0, int y = 0, MouseButton b = MouseButton::Left,
+                bool shift = false, int key = 0) {
+  Event e;
+  e.type = type;
+  e.x = x;
+  e.y = y;
+  e.button = b;
+  e.shift = shift;
+  e.key = key;
+  return e;
+}
+
+TEST(Replay, RecordedLoopSessionReplaysHeadlessToTheSameState) {
+  const auto cat = testing::FullCatalogue();
+  const ResourceStore res = cat.Store();
+  const std::string path = TempPath("marovane_replay_session");
+  constexpr uint64_t kSeed = 31337;
+  std::string liveDump, liveFinal;
+  {
+    LivePlatform live;
+    live.now = 100000;
+    using T = Event::Type;
+    live.timed = {
+        {101000, MakeEvent(T::MouseDown, 300, 300)},
+        {101100, MakeEvent(T::MouseMove, 310, 305)},
+        {101200, MakeEvent(T::MouseUp, 310, 305)},
+        {103000, MakeEvent(T::MouseDown, 700, 200, MouseButton::Middle)},
+        {103050, MakeEvent(T::MouseUp, 700, 200, MouseButton::Middle)},
+        {104000, MakeEvent(T::KeyDown, 0, 0, MouseButton::Left, true, 'G')},
+        {106000, MakeEvent(T::Paint)},
+        {108000, MakeEvent(T::MouseDown, 700, 40, MouseButton::Left, true)},
+        {108100, MakeEvent(T::MouseUp, 700, 40, MouseButton::Left, true)},
+        {112000, MakeEvent(T::Restored)},
+        {125000, MakeEvent(T::Close)},
+    };
+    RecordingPlatform rec(live, path, kSeed);
+    TMarovaneFm fm(rec, res);
+    ASSERT_TRUE(fm.FormCreate(kSeed));
+    // As the program's entry does.
+    rec.ShowWindow();
+    fm.FormPaint();
+    RunMessageLoop(fm);
+    liveDump = DumpState(fm);
+    rec.Finish();
+    fm.FormDestroy();
+    liveFinal = DumpState(fm);
+  }
+  InputScript script;
+  std::string error;
+  ASSERT_TRUE(ParseInputScript(ReadText(path), script, error)) << error;
+  std::filesystem::remove(path);
+  EXPECT_GT(ScriptTicks(script), 400);  // 25 s at about 55 ms a tick
+
+  HeadlessGame game(res, script, "");
+  ASSERT_TRUE(game.Start(*script.seed));
+  while (game.Ticks() < ScriptTicks(script) && game.Step()) {
+  }
+  EXPECT_EQ(game.Error(), "");
+  game.HandleTrailingEvents();
+  EXPECT_TRUE(game.Quit());
+  EXPECT_EQ(DiffDumps(liveDump, DumpState(game.Form())), "");
+  game.Finish();
+  EXPECT_TRUE(game.Destroyed());
+  EXPECT_EQ(DiffDumps(liveFinal, DumpState(game.Form())), "");
+}
+
+}  // namespace
+}  // namespace marovane

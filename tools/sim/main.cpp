@@ -1,0 +1,252 @@
+// marovane-sim: runs the real game code headless over the fake platform, from a seed and an
+// input script or a replay, and writes state dumps and pictures at chosen ticks.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/headless.h"
+#include "app/state_dump.h"
+#include "shell/bmp_file.h"
+#include "shell/input_script.h"
+#include "support/catalogue_fixture.h"
+#include "tools/sim/png_file.h"
+#include "tools/sim/soak.h"
+
+namespace marovane {
+namespace {
+
+constexpr int kEnd = -1;  // "end" in a tick list: after the last tick and the close
+
+struct SimOptions {
+  uint64_t seed = 1;
+  bool seedGiven = false;
+  int ticks = -1;  // -1: as many as the script asks for
+  std::string scriptPath;
+  bool replay = false;
+  std::string dir;
+  std::string out = ".";
+  std::set<int> dumpAt, bmpAt, pngAt;
+  std::string recordPath;
+  bool print = false;
+  bool standIn = false;
+  bool soak = false;
+};
+
+const char* const kUsage =
+    "usage: marovane-sim [options]\n"
+    "  --seed N          random seed (default: the script's, else 1)\n"
+    "  --ticks N         game ticks to run (default: as far as the script goes)\n"
+    "  --script FILE     input script (see docs/sim.md)\n"
+    "  --replay FILE     a recorded session: its seed, input and clock\n"
+    "  --dir DIR         stands for the executable's directory (records, music, manual)\n"
+    "  --out DIR         where dumps and pictures go (default .)\n"
+    "  --dump-at LIST    state dumps after these many ticks, e.g. 0,100,end: dump-T.txt\n"
+    "  --bmp-at LIST     window-T.bmp and world-T.bmp at these ticks\n"
+    "  --png-at LIST     window-T.png and world-T.png at these ticks\n"
+    "  --record FILE     write this run as a replay file\n"
+    "  --print           the final state dump on standard output\n"
+    "  --soak            random play instead of a script, every invariant checked after\n"
+    "                    every tick; without --dir, a fresh directory whose records\n"
+    "                    unlock every control\n"
+    "  --stand-in-art    plain stand-in pictures and clips of the right sizes instead of the\n"
+    "                    built-in art (for running before the art exists)\n";
+
+bool ParseTickList(const std::string& text, std::set<int>& out) {
+  std::stringstream in(text);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    if (item == "end") {
+      out.insert(kEnd);
+      continue;
+    }
+    char* end = nullptr;
+    const long v = std::strtol(item.c_str(), &end, 10);
+    if (item.empty() || *end != '\0' || v < 0) return false;
+    out.insert(static_cast<int>(v));
+  }
+  return true;
+}
+
+bool ParseArgs(int argc, char** argv, SimOptions& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    const char* v = nullptr;
+    if (a == "--print" || a == "--stand-in-art" || a == "--soak") {
+      (a == "--print" ? o.print : a == "--soak" ? o.soak : o.standIn) = true;
+      continue;
+    }
+    if (a == "--help" || a == "-h") return false;
+    if (!(v = value())) {
+      std::cerr << "marovane-sim: " << a << " needs a value\n";
+      return false;
+    }
+    bool ok = true;
+    if (a == "--seed") {
+      char* end = nullptr;
+      o.seed = std::strtoull(v, &end, 0);
+      ok = *v != '\0' && *end == '\0';
+      o.seedGiven = true;
+    } else if (a == "--ticks") {
+      char* end = nullptr;
+      const long n = std::strtol(v, &end, 10);
+      ok = *v != '\0' && *end == '\0' && n >= 0;
+      o.ticks = static_cast<int>(n);
+    } else if (a == "--script" || a == "--replay") {
+      o.scriptPath = v;
+      o.replay = a == "--replay";
+    } else if (a == "--dir") {
+      o.dir = v;
+    } else if (a == "--out") {
+      o.out = v;
+    } else if (a == "--dump-at") {
+      ok = ParseTickList(v, o.dumpAt);
+    } else if (a == "--bmp-at") {
+      ok = ParseTickList(v, o.bmpAt);
+    } else if (a == "--png-at") {
+      ok = ParseTickList(v, o.pngAt);
+    } else if (a == "--record") {
+      o.recordPath = v;
+    } else {
+      std::cerr << "marovane-sim: unknown option " << a << "\n";
+      return false;
+    }
+    if (!ok) {
+      std::cerr << "marovane-sim: bad value for " << a << ": " << v << "\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool WriteFile(const std::filesystem::path& p, const std::string& bytes) {
+  std::ofstream f(p, std::ios::binary | std::ios::trunc);
+  f << bytes;
+  if (f) return true;
+  std::cerr << "marovane-sim: cannot write " << p << "\n";
+  return false;
+}
+
+std::string TickName(int t) { return t == kEnd ? "end" : std::to_string(t); }
+
+// Writes what the options ask for at tick `t`.
+bool Capture(const SimOptions& o, HeadlessGame& g, int t) {
+  const std::filesystem::path dir = o.out;
+  const std::string n = TickName(t);
+  bool ok = true;
+  TMarovaneFm& fm = g.Form();
+  if (o.dumpAt.count(t)) ok &= WriteFile(dir / ("dump-" + n + ".txt"), DumpState(fm));
+  if (o.bmpAt.count(t)) {
+    ok &= WriteFile(dir / ("window-" + n + ".bmp"), EncodeBmp24(g.Plat().Surface()));
+    ok &= WriteFile(dir / ("world-" + n + ".bmp"), EncodeBmp24(fm.WorldBmp));
+  }
+  if (o.pngAt.count(t)) {
+    ok &= WriteFile(dir / ("window-" + n + ".png"), EncodePng(g.Plat().Surface()));
+    ok &= WriteFile(dir / ("world-" + n + ".png"), EncodePng(fm.WorldBmp));
+  }
+  return ok;
+}
+
+bool LoadScript(const SimOptions& o, InputScript& script) {
+  if (o.scriptPath.empty()) return true;
+  std::ifstream f(o.scriptPath, std::ios::binary);
+  if (!f) {
+    std::cerr << "marovane-sim: cannot read " << o.scriptPath << "\n";
+    return false;
+  }
+  std::stringstream ss;
+  ss << f.rdbuf();
+  std::string error;
+  if (!ParseInputScript(ss.str(), script, error)) {
+    std::cerr << "marovane-sim: " << o.scriptPath << ": " << error << "\n";
+    return false;
+  }
+  if (o.replay && !script.seed) {
+    std::cerr << "marovane-sim: " << o.scriptPath << " names no seed: not a replay\n";
+    return false;
+  }
+  return true;
+}
+
+void ReportPlatform(const FakePlatform& p) {
+  for (const auto& m : p.messages) std::cerr << "message: " << m << "\n";
+  for (const auto& w : p.warnings) std::cerr << "warning: " << w << "\n";
+}
+
+int Run(const SimOptions& o) {
+  InputScript script;
+  if (!LoadScript(o, script)) return 2;
+  const uint64_t seed = o.seedGiven ? o.seed : script.seed.value_or(o.seed);
+  const int ticks = o.ticks >= 0 ? o.ticks : ScriptTicks(script);
+  std::filesystem::create_directories(o.out);
+
+  const testing::FixtureCatalogue standIn =
+      o.standIn ? testing::FullCatalogue() : testing::FixtureCatalogue{};
+  const ResourceStore standInStore = standIn.Store();
+  std::string dir = o.dir;
+  if (o.soak && dir.empty()) {
+    dir = (std::filesystem::path(o.out) / "soak-exe").string();
+    std::filesystem::create_directories(dir);
+    std::string error;
+    if (!WriteUnlockingRecords(dir, error)) {
+      std::cerr << "marovane-sim: " << error << "\n";
+      return 2;
+    }
+  }
+  HeadlessGame game(o.standIn ? standInStore : EmbeddedResources(), script, dir, o.recordPath);
+  if (!game.Start(seed)) {
+    ReportPlatform(game.Plat());
+    return 1;
+  }
+  bool ok = true;
+  SoakInput soakInput(seed);
+  SoakChecker checker;
+  checker.Sync(game.Form(), false);
+  while (game.Ticks() < ticks) {
+    const int t = game.Ticks();
+    ok &= Capture(o, game, t);
+    if (o.soak) script.ticks[t] = soakInput.Next(game.Form(), t);
+    const bool events = script.ticks.count(t) && !script.ticks[t].events.empty();
+    if (!game.Step()) break;
+    if (!o.soak) continue;
+    // Events may rebuild the world; the checker starts afresh after them.
+    const std::string fault = events ? (checker.Sync(game.Form()), "") : checker.AfterTick(game.Form());
+    if (!fault.empty()) {
+      std::cerr << "marovane-sim: soak seed " << seed << ", tick " << t << ": " << fault << "\n";
+      WriteFile(std::filesystem::path(o.out) / "dump-fault.txt", DumpState(game.Form()));
+      ok = false;
+      break;
+    }
+  }
+  if (!game.Error().empty()) {
+    std::cerr << "marovane-sim: " << game.Error() << "\n";
+    ok = false;
+  }
+  if (!game.Quit()) ok &= Capture(o, game, game.Ticks());
+  game.Finish();
+  ok &= Capture(o, game, kEnd);
+  ReportPlatform(game.Plat());
+  std::cerr << "marovane-sim: seed " << seed << ", " << game.Ticks() << " ticks"
+            << (game.Destroyed() ? ", closed" : "") << "\n";
+  if (o.soak) std::cerr << "marovane-sim: soak: " << checker.stats.Text() << "\n";
+  if (o.print) std::cout << DumpState(game.Form());
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace marovane
+
+int main(int argc, char** argv) {
+  marovane::SimOptions o;
+  if (!marovane::ParseArgs(argc, argv, o)) {
+    std::cerr << marovane::kUsage;
+    return 2;
+  }
+  return marovane::Run(o);
+}

@@ -1,0 +1,12 @@
+// Writing a picture as a PNG file (8-bit RGB), for looking at simulator output.
+#pragma once
+
+#include <string>
+
+#include "shell/raster.h"
+
+namespace marovane {
+
+std::string EncodePng(const Bitmap& bmp);
+
+}  // namespace marovane
