@@ -180,6 +180,7 @@ TEST(CarryScenario, GaugeBRunsEmptyAndTheCarryEndsEightTicksLater) {
   EXPECT_EQ(s.stampTicks.back(), emptiedAt) << "gauge B empties at a stamp";
   EXPECT_EQ(s.tick - emptiedAt, 8);
   EXPECT_EQ(fm.GaugeB, 10);
+  EXPECT_EQ(s.rig.plat.clipsPlayed.front(), 5) << "the catch of a character that is not fresh";
   EXPECT_TRUE(MatchesGoldenDump(s.Dump(), "carry_gauge_b_empty.dump"));
 }
 
