@@ -51,8 +51,9 @@ TEST(WorldScenario, PlainCatchInForm1) {
   EXPECT_TRUE(MatchesGoldenDump(r.Dump(), "world_catch_form1_tick24.txt"));
 }
 
-// Character 2 is ready from the start and the cursor is never moved: after 25 still ticks the
-// cursor freezes and the character comes, re-aiming every ninth tick, until it is caught.
+// Character 2 is made ready after start-up and the first paint, and the cursor is never moved:
+// after 25 still ticks the cursor freezes and the character comes, re-aiming every ninth tick,
+// until it is caught.
 TEST(WorldScenario, ReadyCharacterComesToAStillCursorAndIsCaughtInForm3) {
   ScriptedRun r("seed 2\n", 2);
   r.fm().Heart[2] = 41;
@@ -67,14 +68,14 @@ TEST(WorldScenario, ReadyCharacterComesToAStillCursorAndIsCaughtInForm3) {
   EXPECT_EQ(r.fm().Active, 0);
   EXPECT_EQ(r.fm().ObjAnim[0], 0);
   EXPECT_TRUE(MatchesGoldenDump(r.Dump(), "world_ready_form3_tick60.txt"));
-  r.To(106);
+  r.To(116);
   EXPECT_EQ(r.fm().Active, 0);
-  EXPECT_TRUE(MatchesGoldenDump(r.Dump(), "world_ready_form3_tick106.txt"));
-  r.To(107);
+  EXPECT_TRUE(MatchesGoldenDump(r.Dump(), "world_ready_form3_tick116.txt"));
+  r.To(117);
   EXPECT_EQ(r.fm().Active, -8);
   EXPECT_EQ(r.fm().PlayState, 1);
   EXPECT_EQ(r.fm().ObjY[-8], r.fm().ObjY[0] - 28);
-  EXPECT_TRUE(MatchesGoldenDump(r.Dump(), "world_ready_form3_tick107.txt"));
+  EXPECT_TRUE(MatchesGoldenDump(r.Dump(), "world_ready_form3_tick117.txt"));
 }
 
 // Right to the world's right end, then up and left to the top-left corner, then down to the

@@ -32,7 +32,7 @@ export DISPLAY=":$(head -n1 "$work/display")"
 
 cp "$game" "$work/marovane"
 [ -n "$music" ] && cp "$music" "$work/Lunko.mid"
-(cd "$work" && exec env SDL_AUDIODRIVER=dummy MAROVANE_TICKLOG="$work/ticks.log" \
+(cd "$work" && exec env SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} MAROVANE_TICKLOG="$work/ticks.log" \
   ./marovane 2>"$work/stderr") &
 game_pid=$!
 for _ in $(seq 100); do
