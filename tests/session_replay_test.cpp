@@ -60,10 +60,7 @@ TEST(SessionReplay, LongMixedSessionReplaysToTheStoredState) {
     const int t = game.Ticks();
     const bool events = script.ticks.count(t) && !script.ticks.at(t).events.empty();
     ASSERT_TRUE(game.Step()) << "tick " << t << ": " << game.Error();
-    if (events)
-      checker.Sync(game.Form());
-    else
-      ASSERT_EQ(checker.AfterTick(game.Form()), "") << "tick " << t;
+    ASSERT_EQ(checker.AfterTick(game.Form(), events), "") << "tick " << t;
   }
   const SoakStats& st = checker.stats;
   EXPECT_GE(st.catches, 20) << st.Text();
