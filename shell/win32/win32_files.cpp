@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "hud/records.h"
+#include "shell/paths.h"
 #include "shell/win32/wide.h"
 
 namespace marovane {
@@ -76,6 +77,8 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
 }
 
 }  // namespace
+
+std::filesystem::path PathFromUtf8(const std::string& utf8) { return FileApiPath(utf8); }
 
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string& error,
                      const WriteHook& hook) {
