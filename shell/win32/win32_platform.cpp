@@ -35,6 +35,18 @@ int PolledVirtualKey(PolledKey k) {
   return 0;
 }
 
+}  // namespace
+
+int GameKey(WPARAM virtualKey) {
+  const int k = static_cast<int>(virtualKey);
+  // The keypad's digits and minus count as the main ones, as in the SDL build.
+  if (k >= VK_NUMPAD0 && k <= VK_NUMPAD9) return '0' + (k - VK_NUMPAD0);
+  if (k == VK_SUBTRACT) return vk::kMinus;
+  return k;  // the game's key codes are the virtual key codes themselves
+}
+
+namespace {
+
 Rect Clip(const Rect& r, int w, int h) {
   return {std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, w), std::min(r.bottom, h)};
 }
@@ -288,10 +300,9 @@ LRESULT Win32Platform::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MBUTTONUP: PushMouse(Event::Type::MouseUp, MouseButton::Middle, wp, lp); return 0;
     case WM_MOUSEMOVE: PushMouse(Event::Type::MouseMove, MouseButton::Left, wp, lp); return 0;
     case WM_KEYDOWN: {
-      // The game's key codes are the virtual key codes themselves.
       Event e;
       e.type = Event::Type::KeyDown;
-      e.key = static_cast<int>(wp);
+      e.key = GameKey(wp);
       e.shift = GetKeyState(VK_SHIFT) < 0;
       Push(std::move(e));
       return 0;

@@ -23,6 +23,9 @@ HRGN RegionFromBoxes(const std::vector<Rect>& boxes);
 // The damaged rectangles worth pushing: clipped to the surface, empty and covered ones dropped.
 std::vector<Rect> RectsToPush(const std::vector<Rect>& damage, int width, int height);
 
+// The game's key code for a WM_KEYDOWN virtual key.
+int GameKey(WPARAM virtualKey);
+
 class Win32Platform final : public Platform {
  public:
   explicit Win32Platform(HINSTANCE instance);

@@ -1,0 +1,251 @@
+#!/usr/bin/env bash
+# Builds the Windows game and tests it under Wine (a private prefix, a private Xvfb):
+#  1. the game's unit and scenario suite, cross-built, with the same results as on Linux;
+#  2. the Win32 backend's own tests (region, pushed pixels, events, wait, keys, focus, files);
+#  3. a clip played through sndPlaySound, captured from Wine's ALSA output into a file, equal
+#     to the resource;
+#  4. a smoke test of the real marovane.exe from its zip: its X shape is the outline, held
+#     arrow keys move the view, the close box writes Sarn_sys.ini beside it (and sounds z100).
+# Music cannot be checked here: Wine has no MIDI synthesiser on this machine.
+#   tools/test_windows.sh [i686] [x86_64]     (default: both; the smoke test runs on i686)
+# Prints a summary; exits non-zero when anything failed.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+arches=("$@")
+((${#arches[@]})) || arches=(i686 x86_64)
+
+tools/build_windows.sh "${arches[@]}" || { echo "FAIL: the Windows build"; exit 1; }
+
+results=()
+failed=0
+report() {  # report PASS|FAIL|SKIP name [detail]
+  results+=("$(printf '%-4s %s%s' "$1" "$2" "${3:+ ($3)}")")
+  [ "$1" = FAIL ] && failed=1
+  echo "$1: $2${3:+ ($3)}"
+}
+
+work=$root/build-windows-test
+rm -rf "$work/run"
+mkdir -p "$work/run"
+export WINEPREFIX=$work/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset WINEARCH
+
+# --- a private X server and Wine prefix ---
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -br 3>"$work/run/display" \
+  2>"$work/run/xvfb.log" &
+xvfb_pid=$!
+game_pid=
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  wineserver -k 2>/dev/null
+  kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  return 0
+}
+trap cleanup EXIT
+for _ in $(seq 100); do [ -s "$work/run/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(head -n1 "$work/run/display")"
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "Creating the Wine prefix $WINEPREFIX"
+  wineboot -i >/dev/null 2>&1
+fi
+
+
+# Wine's sound goes to a file: ALSA's default device becomes a file plugin over the null device.
+sound_home() {  # sound_home DIR FILE: a HOME whose .asoundrc writes all sound to FILE
+  mkdir -p "$1"
+  cat >"$1/.asoundrc" <<EOF
+pcm.!default {
+  type file
+  slave.pcm "null"
+  file "$2"
+  format "raw"
+}
+EOF
+}
+
+# --- 1. the unit suite: the same tests with the same outcomes as on Linux ---
+linux_ref=$root/build-windows-test/linux
+cmake -S . -B "$linux_ref" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAROVANE_GAME=OFF \
+      -DMAROVANE_BENCH=OFF >/dev/null && ninja -C "$linux_ref" marovane_tests >/dev/null
+"$linux_ref/tests/marovane_tests" --gtest_output="xml:$work/run/linux.xml" >"$work/run/linux.log" 2>&1
+outcomes() {  # outcomes XML: "Suite.Test outcome" per line, sorted
+  python3 - "$1" <<'EOF'
+import sys, xml.etree.ElementTree as ET
+rows = []
+for case in ET.parse(sys.argv[1]).getroot().iter("testcase"):
+    if case.find("failure") is not None:
+        outcome = "failed"
+    elif case.get("result") == "skipped" or case.find("skipped") is not None:
+        outcome = "skipped"
+    else:
+        outcome = "passed"
+    rows.append(f'{case.get("classname")}.{case.get("name")} {outcome}')
+print("\n".join(sorted(rows)))
+EOF
+}
+outcomes "$work/run/linux.xml" >"$work/run/linux.txt"
+for a in "${arches[@]}"; do
+  exe=$root/build-windows-$a/tests/marovane_tests.exe
+  # A Windows path for the report: gtest takes "/work/..." as relative there.
+  timeout 600 wine "$exe" --gtest_output="xml:$(winepath -w "$work/run/win-$a.xml")" \
+    >"$work/run/win-$a.log" 2>&1
+  if [ ! -s "$work/run/win-$a.xml" ]; then
+    report FAIL "unit suite under Wine ($a)" "no results; see $work/run/win-$a.log"
+    continue
+  fi
+  outcomes "$work/run/win-$a.xml" >"$work/run/win-$a.txt"
+  counts=$(awk '{n[$2]++} END {printf "%d passed, %d skipped, %d failed", n["passed"], n["skipped"], n["failed"]}' "$work/run/win-$a.txt")
+  if ! diff -u "$work/run/linux.txt" "$work/run/win-$a.txt" >"$work/run/diff-$a.txt"; then
+    report FAIL "unit suite under Wine ($a) matches Linux" "$counts; differences in $work/run/diff-$a.txt"
+  elif grep -q ' failed$' "$work/run/win-$a.txt"; then
+    report FAIL "unit suite under Wine ($a)" "$counts, as on Linux"
+  else
+    report PASS "unit suite under Wine ($a), same outcomes as Linux" "$counts"
+  fi
+done
+
+# --- 2. the backend's own tests ---
+for a in "${arches[@]}"; do
+  if timeout 300 wine "$root/build-windows-$a/tests/win32/marovane_win32_tests.exe" \
+       >"$work/run/backend-$a.log" 2>&1; then
+    report PASS "Win32 backend tests ($a)" "$(grep -o '[0-9]* tests\? from [0-9]* test suites\? ran' "$work/run/backend-$a.log")"
+  else
+    report FAIL "Win32 backend tests ($a)" "see $work/run/backend-$a.log"
+  fi
+done
+
+# Whether WAV resource NAME's samples appear, whole or (with MIN_MS) at least the first MIN_MS
+# milliseconds of them, in the raw capture FILE.
+clip_in_capture() {  # clip_in_capture NAME FILE [MIN_MS]
+  python3 - "$root/assets/res" "$1" "$2" "${3:-0}" <<'EOF'
+import glob, os, sys, wave
+res, name, capture, min_ms = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+path = [p for p in glob.glob(os.path.join(res, "*")) if os.path.basename(p).lower() == name.lower() + ".wav"][0]
+w = wave.open(path)
+pcm = w.readframes(w.getnframes())
+got = open(capture, "rb").read() if os.path.exists(capture) else b""
+need = len(pcm) if min_ms == 0 else min(len(pcm), w.getframerate() * w.getsampwidth() * min_ms // 1000)
+print(f"capture {len(got)} bytes, clip {len(pcm)} bytes, looking for the first {need}")
+sys.exit(0 if need and pcm[:need] in got else 1)
+EOF
+}
+
+# --- 3. a clip through sndPlaySound, captured ---
+if ls "$root"/assets/res/[Zz]100.wav >/dev/null 2>&1; then
+  sound_home "$work/run/home-clip" "$work/run/clip.raw"
+  HOME=$work/run/home-clip timeout 60 wine "$root/build-windows-i686/tests/win32/clip_probe.exe" z100 \
+    >"$work/run/clip.log" 2>&1
+  if clip_in_capture z100 "$work/run/clip.raw" >>"$work/run/clip.log"; then
+    report PASS "clip z100 captured from Wine's ALSA output equals the resource"
+  else
+    report FAIL "clip z100 captured from Wine's ALSA output equals the resource" "$(tail -n1 "$work/run/clip.log")"
+  fi
+else
+  report SKIP "clip capture" "no z100 clip in assets/res"
+fi
+
+# --- 4. the real marovane.exe ---
+smoke() {
+  local zip game shot_a shot_b wid x y w h
+  zip=$(ls "$root"/build-windows-i686/marovane-win32.zip)
+  game=$work/run/game
+  rm -rf "$game" && mkdir -p "$game" && (cd "$game" && unzip -q "$zip")
+  [ -f "$game/Marovane/marovane.exe" ] && [ -f "$game/Marovane/Lunko.mid" ] &&
+    [ -f "$game/Marovane/Manual.txt" ] &&
+    report PASS "zip holds marovane.exe with Lunko.mid and Manual.txt beside it" ||
+    report FAIL "zip holds marovane.exe with Lunko.mid and Manual.txt beside it"
+  if [ ! -f "$root/assets/res/BASE.bmp" ] && [ ! -f "$root/assets/res/base.bmp" ]; then
+    report SKIP "smoke test of marovane.exe" "the art is not in assets/res yet"
+    return
+  fi
+  sound_home "$work/run/home-game" "$work/run/game.raw"
+  (cd "$game/Marovane" && HOME=$work/run/home-game exec wine ./marovane.exe \
+     >"$work/run/game.log" 2>&1) &
+  game_pid=$!
+  wid=
+  for _ in $(seq 150); do
+    wid=$(xdotool search --onlyvisible --name '^Marovane$' 2>/dev/null | head -n1)
+    [ -n "$wid" ] && break
+    sleep 0.1
+  done
+  if [ -z "$wid" ]; then
+    report FAIL "marovane.exe shows its window" "see $work/run/game.log"
+    return
+  fi
+  sleep 1.5
+  read -r x y w h < <(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x=$NF}
+    /Absolute upper-left Y/ {y=$NF} /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}')
+  report PASS "marovane.exe shows its window" "${w}x${h} at $x,$y"
+
+  # The X shape, read back from the server, against the outline, pixel for pixel.
+  local xshape=$work/xshape_check
+  g++ -std=c++20 -O1 -I"$root" "$root/tests/e2e/xshape_check.cpp" "$root/shell/window_shape.cpp" \
+      -lX11 -lXext -o "$xshape" 2>"$work/run/xshape_build.log"
+  if "$xshape" "$wid" >"$work/run/xshape.log" 2>&1; then
+    report PASS "X shape equals the outline" "$(tail -n1 "$work/run/xshape.log")"
+  else
+    report FAIL "X shape equals the outline" "$(tail -n1 "$work/run/xshape.log")"
+  fi
+
+  # Held arrow keys (longer than 100 ms) move the view.
+  view() { xwd -root -silent | convert xwd:- -crop "643x559+$((x + 4))+$((y + 4))" +repage "$1"; }
+  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+  sleep 0.3
+  shot_a=$work/run/view-before.png
+  shot_b=$work/run/view-after.png
+  view "$shot_a"
+  if [ "$(convert "$shot_a" -format %k info:)" -le 1 ]; then
+    report SKIP "held arrow keys move the view" "the view shows no world picture yet (stage pictures not loaded on this branch)"
+  else
+    xdotool keydown Left; sleep 0.6; xdotool keyup Left
+    xdotool keydown Up; sleep 0.6; xdotool keyup Up
+    sleep 0.3
+    view "$shot_b"
+    local changed
+    changed=$(compare -metric AE "$shot_a" "$shot_b" null: 2>&1 | cut -d' ' -f1)
+    if [ "${changed%.*}" -gt 500 ] 2>/dev/null; then
+      report PASS "held arrow keys move the view" "$changed pixels changed"
+    else
+      report FAIL "held arrow keys move the view" "only ${changed:-?} pixels changed"
+    fi
+  fi
+
+  # The close box: press (z100 sounds), hold, release: the records are written beside the exe.
+  local how="the close box"
+  if grep -q 'FormMouseDown(MouseButton, bool, int, int) {}' "$root/hud/hud_stubs.cpp" 2>/dev/null; then
+    report SKIP "the close box closes the game" "the mouse handlers are placeholders on this branch; closing with Alt+F4"
+    how="Alt+F4"
+    xdotool key --window "$wid" alt+F4
+  else
+    xdotool mousemove $((x + 774)) $((y + 13)) mousedown 1
+    sleep 0.5
+    xdotool mouseup 1
+  fi
+  for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$game_pid" 2>/dev/null; then
+    report FAIL "$how ends the game" "still running"
+    kill "$game_pid" 2>/dev/null
+  elif [ -f "$game/Marovane/Sarn_sys.ini" ]; then
+    report PASS "$how ends the game and writes Sarn_sys.ini beside the executable"
+  else
+    report FAIL "$how writes Sarn_sys.ini beside the executable" "$(ls "$game/Marovane" | tr '\n' ' ')"
+  fi
+  game_pid=
+  if [ "$how" = "the close box" ]; then
+    # The release closes the game, which cuts the clip: at least its first 200 ms must be there.
+    if clip_in_capture z100 "$work/run/game.raw" 200 >"$work/run/game-clip.log"; then
+      report PASS "the close box's press sounds z100 in the game (captured)"
+    else
+      report FAIL "the close box's press sounds z100 in the game (captured)" "$(tail -n1 "$work/run/game-clip.log")"
+    fi
+  fi
+}
+smoke
+
+echo
+echo "== Windows build under Wine: summary =="
+printf '%s\n' "${results[@]}"
+echo "Not checked here: MIDI music (no synthesiser under Wine on this machine)."
+exit "$failed"
