@@ -191,6 +191,15 @@ int Run(const SimOptions& o) {
   const ResourceStore standInStore = standIn.Store();
   std::string dir = o.dir;
   if (!dir.empty()) std::filesystem::create_directories(dir);
+  if (dir.empty() && !script.files.empty()) {
+    // A replay brings the records it started from: they go into a directory of their own.
+    dir = (std::filesystem::path(o.out) / "replay-exe").string();
+    std::string error;
+    if (!PlaceScriptFiles(script, dir, error)) {
+      std::cerr << "marovane-sim: " << error << "\n";
+      return 2;
+    }
+  }
   if (o.soak && dir.empty()) {
     dir = (std::filesystem::path(o.out) / "soak-exe").string();
     std::filesystem::create_directories(dir);
