@@ -221,10 +221,11 @@ int Run(const SimOptions& o) {
   while (game.Ticks() < ticks) {
     const int t = game.Ticks();
     ok &= Capture(o, game, t);
-    if (o.soak) script.ticks[t] = soakInput.Next(game.Form(), t);
+    if (o.soak) script.ticks[t] = soakInput.Next(game.Form());
     const bool events = script.ticks.count(t) && !script.ticks[t].events.empty();
     if (!game.Step()) break;
     if (!o.soak) continue;
+    script.ticks.erase(t);  // the soak's input is made afresh every tick; keep no history
     const std::string fault = checker.AfterTick(game.Form(), events);
     if (!fault.empty()) {
       std::cerr << "marovane-sim: soak seed " << seed << ", tick " << t << ": " << fault << "\n";
