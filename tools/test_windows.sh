@@ -50,6 +50,9 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "Creating the Wine prefix $WINEPREFIX"
   wineboot -i >/dev/null 2>&1
 fi
+# Windows opens .txt files with Notepad; Wine's fresh prefix lacks that one association.
+wine reg query 'HKCR\.txt' >/dev/null 2>&1 ||
+  wine reg add 'HKCR\.txt' /ve /d txtfile /f >/dev/null 2>&1
 
 
 # Wine's sound goes to a file: ALSA's default device becomes a file plugin over the null device.
@@ -146,7 +149,79 @@ else
   report SKIP "clip capture" "no z100 clip in assets/res"
 fi
 
-# --- 4. the real marovane.exe ---
+# --- 4. the save dialog and the message box, answered with xdotool ---
+wait_window() {  # wait_window NAME-REGEX: prints the id of the visible window once it is there
+  local w=
+  for _ in $(seq 100); do
+    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+press() {  # press WINDOW KEY
+  xdotool windowfocus --sync "$1" 2>/dev/null || true
+  xdotool key --window "$1" "$2"
+}
+probe=$root/build-windows-i686/tests/win32/desktop_probe.exe
+dialog_test() {
+  local target wtarget dlg confirm
+  target=$work/run/saved\ picture.bmp
+  : >"$target"  # it exists: the dialog must ask before replacing it
+  wtarget=$(winepath -w "$target")
+  timeout 60 wine "$probe" save "$wtarget" >"$work/run/dialog.log" 2>&1 &
+  local pid=$!
+  if ! dlg=$(wait_window '^Save As$'); then
+    report FAIL "save dialog opens" "no dialog window"; kill "$pid"; return
+  fi
+  press "$dlg" Return
+  sleep 1
+  confirm=$(xdotool search --onlyvisible --name '.' 2>/dev/null | while read -r w; do
+    n=$(xdotool getwindowname "$w"); [ "$n" != "Save As" ] && [ "$n" != "Marovane probe" ] && echo "$w"
+  done | head -n1)
+  if [ -z "$confirm" ]; then
+    report FAIL "save dialog asks before replacing an existing file" "no question appeared"
+    kill "$pid"; return
+  fi
+  press "$confirm" Return
+  wait "$pid"
+  sed -i 's/\r$//' "$work/run/dialog.log"  # the C runtime writes CRLF
+  if grep -qxF "answer: $wtarget" "$work/run/dialog.log" &&
+     grep -q 'rounds while open: [1-9]' "$work/run/dialog.log"; then
+    report PASS "save dialog: suggested name, asks before replacing, answers the path, loop runs meanwhile"
+  else
+    report FAIL "save dialog answers the chosen path" "$(tr '\n' ' ' <"$work/run/dialog.log")"
+  fi
+  # Cancelling answers nothing.
+  timeout 60 wine "$probe" save "$wtarget" >"$work/run/dialog-cancel.log" 2>&1 &
+  pid=$!
+  if dlg=$(wait_window '^Save As$'); then press "$dlg" Escape; fi
+  wait "$pid"
+  sed -i 's/\r$//' "$work/run/dialog-cancel.log"
+  if grep -qx 'answer: ' "$work/run/dialog-cancel.log"; then
+    report PASS "save dialog: cancelling answers an empty path"
+  else
+    report FAIL "save dialog: cancelling answers an empty path" "$(tr '\n' ' ' <"$work/run/dialog-cancel.log")"
+  fi
+  # The message box blocks until it is dismissed.
+  timeout 60 wine "$probe" message "Resource base (BMP) not found" >"$work/run/message.log" 2>&1 &
+  pid=$!
+  if dlg=$(wait_window '^Marovane$'); then
+    sleep 0.3
+    kill -0 "$pid" 2>/dev/null && local waiting=1
+    press "$dlg" Return
+  fi
+  wait "$pid"
+  sed -i 's/\r$//' "$work/run/message.log"
+  if [ "${waiting:-0}" = 1 ] && grep -qx dismissed "$work/run/message.log"; then
+    report PASS "message box waits until dismissed"
+  else
+    report FAIL "message box waits until dismissed" "$(tr '\n' ' ' <"$work/run/message.log")"
+  fi
+}
+dialog_test
+
+# --- 5. the real marovane.exe ---
 smoke() {
   local zip game shot_a shot_b wid x y w h
   zip=$(ls "$root"/build-windows-i686/marovane-win32.zip)
@@ -178,6 +253,17 @@ smoke() {
   read -r x y w h < <(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x=$NF}
     /Absolute upper-left Y/ {y=$NF} /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}')
   report PASS "marovane.exe shows its window" "${w}x${h} at $x,$y"
+
+  # Between ticks the loop waits (MsgWaitForMultipleObjectsEx) instead of spinning on the clock.
+  cpu_ticks() { awk '{print $14 + $15}' "/proc/$game_pid/stat"; }
+  local c0 c1 pct
+  c0=$(cpu_ticks); sleep 3; c1=$(cpu_ticks)
+  pct=$(( (c1 - c0) * 100 / (3 * $(getconf CLK_TCK)) ))
+  if [ "$pct" -lt 25 ]; then
+    report PASS "the running game waits between ticks" "${pct}% of a core over 3 s"
+  else
+    report FAIL "the running game waits between ticks" "${pct}% of a core over 3 s"
+  fi
 
   # The X shape, read back from the server, against the outline, pixel for pixel.
   local xshape=$work/xshape_check
@@ -212,6 +298,18 @@ smoke() {
     fi
   fi
 
+  # The title plate opens the manual with the shell's "open" (Wine's notepad here).
+  xdotool mousemove $((x + 700)) $((y + 50)) click 1
+  local manual
+  if manual=$(wait_window 'Manual'); then
+    report PASS "the title plate opens Manual.txt" "$(xdotool getwindowname "$manual")"
+    press "$manual" alt+F4
+  else
+    report FAIL "the title plate opens Manual.txt" "no window showed it"
+  fi
+  sleep 0.5
+  xdotool windowfocus --sync "$wid" 2>/dev/null || true
+
   # The close box: press (z100 sounds), hold, release: the records are written beside the exe.
   local how="the close box"
   if grep -q 'FormMouseDown(MouseButton, bool, int, int) {}' "$root/hud/hud_stubs.cpp" 2>/dev/null; then
@@ -219,6 +317,7 @@ smoke() {
     how="Alt+F4"
     xdotool key --window "$wid" alt+F4
   else
+    : >"$work/run/game.raw"  # the title plate's clip is gone: what follows is the close box's
     xdotool mousemove $((x + 774)) $((y + 13)) mousedown 1
     sleep 0.5
     xdotool mouseup 1
