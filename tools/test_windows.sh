@@ -4,8 +4,11 @@
 #  2. the Win32 backend's own tests (region, pushed pixels, events, wait, keys, focus, files);
 #  3. a clip played through sndPlaySound, captured from Wine's ALSA output into a file, equal
 #     to the resource;
-#  4. a smoke test of the real marovane.exe from its zip: its X shape is the outline, held
-#     arrow keys move the view, the close box writes Sarn_sys.ini beside it (and sounds z100).
+#  4. the save dialog (its overwrite question, cancelling) and the message box, answered with
+#     xdotool;
+#  5. a smoke test of the real marovane.exe from its zip: it waits between ticks, its X shape
+#     is the outline, held arrow keys move the view, the title plate opens the manual, the
+#     close box sounds z100 and writes Sarn_sys.ini beside it.
 # Music cannot be checked here: Wine has no MIDI synthesiser on this machine.
 #   tools/test_windows.sh [i686] [x86_64]     (default: both; the smoke test runs on i686)
 # Prints a summary; exits non-zero when anything failed.
@@ -282,20 +285,16 @@ smoke() {
   shot_a=$work/run/view-before.png
   shot_b=$work/run/view-after.png
   view "$shot_a"
-  if [ "$(convert "$shot_a" -format %k info:)" -le 1 ]; then
-    report SKIP "held arrow keys move the view" "the view shows no world picture yet (stage pictures not loaded on this branch)"
+  xdotool keydown Left; sleep 0.6; xdotool keyup Left
+  xdotool keydown Up; sleep 0.6; xdotool keyup Up
+  sleep 0.3
+  view "$shot_b"
+  local changed
+  changed=$(compare -metric AE "$shot_a" "$shot_b" null: 2>&1 | cut -d' ' -f1)
+  if [ "${changed%.*}" -gt 500 ] 2>/dev/null; then
+    report PASS "held arrow keys move the view" "$changed pixels changed"
   else
-    xdotool keydown Left; sleep 0.6; xdotool keyup Left
-    xdotool keydown Up; sleep 0.6; xdotool keyup Up
-    sleep 0.3
-    view "$shot_b"
-    local changed
-    changed=$(compare -metric AE "$shot_a" "$shot_b" null: 2>&1 | cut -d' ' -f1)
-    if [ "${changed%.*}" -gt 500 ] 2>/dev/null; then
-      report PASS "held arrow keys move the view" "$changed pixels changed"
-    else
-      report FAIL "held arrow keys move the view" "only ${changed:-?} pixels changed"
-    fi
+    report FAIL "held arrow keys move the view" "only ${changed:-?} pixels changed"
   fi
 
   # The title plate opens the manual with the shell's "open" (Wine's notepad here).
@@ -311,34 +310,25 @@ smoke() {
   xdotool windowfocus --sync "$wid" 2>/dev/null || true
 
   # The close box: press (z100 sounds), hold, release: the records are written beside the exe.
-  local how="the close box"
-  if grep -q 'FormMouseDown(MouseButton, bool, int, int) {}' "$root/hud/hud_stubs.cpp" 2>/dev/null; then
-    report SKIP "the close box closes the game" "the mouse handlers are placeholders on this branch; closing with Alt+F4"
-    how="Alt+F4"
-    xdotool key --window "$wid" alt+F4
-  else
-    : >"$work/run/game.raw"  # the title plate's clip is gone: what follows is the close box's
-    xdotool mousemove $((x + 774)) $((y + 13)) mousedown 1
-    sleep 0.5
-    xdotool mouseup 1
-  fi
+  : >"$work/run/game.raw"  # the title plate's clip is gone: what follows is the close box's
+  xdotool mousemove $((x + 774)) $((y + 13)) mousedown 1
+  sleep 0.5
+  xdotool mouseup 1
   for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$game_pid" 2>/dev/null; then
-    report FAIL "$how ends the game" "still running"
+    report FAIL "the close box ends the game" "still running"
     kill "$game_pid" 2>/dev/null
   elif [ -f "$game/Marovane/Sarn_sys.ini" ]; then
-    report PASS "$how ends the game and writes Sarn_sys.ini beside the executable"
+    report PASS "the close box ends the game and writes Sarn_sys.ini beside the executable"
   else
-    report FAIL "$how writes Sarn_sys.ini beside the executable" "$(ls "$game/Marovane" | tr '\n' ' ')"
+    report FAIL "the close box writes Sarn_sys.ini beside the executable" "$(ls "$game/Marovane" | tr '\n' ' ')"
   fi
   game_pid=
-  if [ "$how" = "the close box" ]; then
-    # The release closes the game, which cuts the clip: at least its first 200 ms must be there.
-    if clip_in_capture z100 "$work/run/game.raw" 200 >"$work/run/game-clip.log"; then
-      report PASS "the close box's press sounds z100 in the game (captured)"
-    else
-      report FAIL "the close box's press sounds z100 in the game (captured)" "$(tail -n1 "$work/run/game-clip.log")"
-    fi
+  # The release closes the game, which cuts the clip: at least its first 200 ms must be there.
+  if clip_in_capture z100 "$work/run/game.raw" 200 >"$work/run/game-clip.log"; then
+    report PASS "the close box's press sounds z100 in the game (captured)"
+  else
+    report FAIL "the close box's press sounds z100 in the game (captured)" "$(tail -n1 "$work/run/game-clip.log")"
   fi
 }
 smoke

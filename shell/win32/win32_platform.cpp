@@ -362,6 +362,7 @@ void Win32Platform::WaitEvent(uint32_t ms) {
   MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
+// Intended: GetTickCount, as designed, though it advances in steps of the system timer.
 uint32_t Win32Platform::TickCount() { return GetTickCount(); }
 
 bool Win32Platform::KeyHeld(PolledKey k) {
