@@ -99,6 +99,38 @@ bool ParseBit(const std::string& w, bool& b) {
   return true;
 }
 
+// A dialog's path is the rest of its line: percent, line feed and carriage return are written
+// as %25, %0A and %0D so that any path reads back as it was (backslashes stay as they are, for
+// the paths of Windows).
+std::string EscapePath(const std::string& p) {
+  std::string t;
+  for (char ch : p) {
+    if (ch == '%')
+      t += "%25";
+    else if (ch == '\n')
+      t += "%0A";
+    else if (ch == '\r')
+      t += "%0D";
+    else
+      t += ch;
+  }
+  return t;
+}
+
+std::string UnescapePath(const std::string& t) {
+  std::string p;
+  for (size_t i = 0; i < t.size(); ++i) {
+    const std::string code = t.substr(i, 3);
+    if (code == "%25" || code == "%0A" || code == "%0D") {
+      p += code == "%25" ? '%' : code == "%0A" ? '\n' : '\r';
+      i += 2;
+    } else {
+      p += t[i];
+    }
+  }
+  return p;
+}
+
 // Parses the words after the tick number into `in`; false with a reason.
 bool ParseItem(const std::vector<std::string>& w, const std::string& rest, TickInput& in,
                std::string& why) {
@@ -189,7 +221,7 @@ bool ParseItem(const std::vector<std::string>& w, const std::string& rest, TickI
                                   : Event::Type::Close;
   } else if (what == "dialog") {
     e.type = Event::Type::DialogClosed;
-    e.text = rest;  // the chosen path, spaces and all; nothing means cancelled
+    e.text = UnescapePath(rest);  // the chosen path, spaces and all; nothing means cancelled
   } else {
     return bad("unknown item '" + what + "'");
   }
@@ -249,7 +281,8 @@ std::string EventText(const Event& e) {
     case Event::Type::Restored: return "restored";
     case Event::Type::MusicEnded: return "musicend";
     case Event::Type::Close: return "close";
-    case Event::Type::DialogClosed: return e.text.empty() ? "dialog" : "dialog " + e.text;
+    case Event::Type::DialogClosed:
+      return e.text.empty() ? "dialog" : "dialog " + EscapePath(e.text);
   }
   return "paint";
 }

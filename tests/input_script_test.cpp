@@ -35,6 +35,10 @@ TEST(InputScript, ReadsEveryKindOfEvent) {
       {"3 dialog /tmp/my pic.bmp", Event::Type::DialogClosed, MouseButton::Left, false, 0, 0, 0,
        "/tmp/my pic.bmp"},
       {"3 dialog", Event::Type::DialogClosed, MouseButton::Left, false, 0, 0, 0, ""},
+      {"3 dialog C:\\new\\ref 100%25.bmp", Event::Type::DialogClosed, MouseButton::Left, false, 0,
+       0, 0, "C:\\new\\ref 100%.bmp"},
+      {"3 dialog /t/a%0Db%0A", Event::Type::DialogClosed, MouseButton::Left, false, 0, 0, 0,
+       "/t/a\rb\n"},
   };
   for (const auto& c : cases) {
     InputScript s;
@@ -92,6 +96,24 @@ TEST(InputScript, ReadsStateLinesAndHeader) {
   InputScript again;
   ASSERT_TRUE(ParseInputScript(WriteInputScript(s), again, error)) << error;
   EXPECT_EQ(WriteInputScript(again), WriteInputScript(s));
+}
+
+// Found by fuzzing: a path that ended in a carriage return lost it on the way back.
+TEST(InputScript, AnyDialogPathSurvivesAWriteAndARead) {
+  const char* paths[] = {"/t-4/\r", "a\nb", "100%", "%0A as typed", " leading space",
+                         "tab\there", "trailing space ", "C:\\Users\\me\\pic.bmp"};
+  for (const char* p : paths) {
+    InputScript s;
+    Event e;
+    e.type = Event::Type::DialogClosed;
+    e.text = p;
+    s.ticks[7].events.push_back(e);
+    InputScript back;
+    std::string error;
+    ASSERT_TRUE(ParseInputScript(WriteInputScript(s), back, error)) << error;
+    ASSERT_EQ(back.ticks[7].events.size(), 1u) << p;
+    EXPECT_EQ(back.ticks[7].events[0].text, p);
+  }
 }
 
 TEST(InputScript, RefusesBadLinesNamingThem) {

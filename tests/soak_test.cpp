@@ -30,11 +30,7 @@ struct SoakRun {
       if (!events) script.ticks[t].events.clear();
       const bool hadEvents = !script.ticks[t].events.empty();
       if (!game.Step()) return "the game stopped: " + game.Error();
-      if (hadEvents) {
-        checker.Sync(fm());
-        continue;
-      }
-      if (std::string f = checker.AfterTick(fm()); !f.empty())
+      if (std::string f = checker.AfterTick(fm(), hadEvents); !f.empty())
         return "tick " + std::to_string(t) + ": " + f;
     }
     return "";

@@ -12,11 +12,17 @@ WORK=$(mktemp -d)
 XVFB_PID=
 GAME_PID=
 
+# Ends what the test started, whatever their exit statuses.
+stop() {
+  [ -n "$1" ] || return 0
+  kill "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
 cleanup() {
-  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null && wait "$GAME_PID" 2>/dev/null
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  stop "$GAME_PID"
+  stop "${WM_PID:-}"
+  stop "$XVFB_PID"
   rm -rf "$WORK"
-  return 0
 }
 trap cleanup EXIT
 
@@ -26,7 +32,7 @@ fail() { echo "FAIL: $*"; [ -f "$WORK/stderr" ] && sed 's/^/  game: /' "$WORK/st
 start_x() {
   local fdfile="$WORK/display"
   Xvfb -displayfd 3 -screen 0 "${SCREEN:-1024x768x24}" -nolisten tcp -br 3>"$fdfile" \
-    2>"$WORK/xvfb.log" &
+    >/dev/null 2>"$WORK/xvfb.log" &
   XVFB_PID=$!
   for _ in $(seq 100); do
     [ -s "$fdfile" ] && break
@@ -41,7 +47,7 @@ start_x() {
 start_game() {
   mkdir -p "$WORK/game"
   cp "$GAME" "$WORK/game/marovane"
-  (cd "$WORK/game" && exec env SDL_AUDIODRIVER=dummy "$@" ./marovane 2>"$WORK/stderr") &
+  (cd "$WORK/game" && exec env SDL_AUDIODRIVER=dummy "$@" ./marovane >"$WORK/stdout" 2>"$WORK/stderr") &
   GAME_PID=$!
 }
 

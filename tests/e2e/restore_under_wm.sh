@@ -6,9 +6,8 @@ XSHAPE_CHECK=${2:-}
 source "$(dirname "$0")/lib.sh"
 command -v openbox >/dev/null || { echo "SKIP: openbox is not installed"; exit 77; }
 start_x
-openbox >"$WORK/openbox.log" 2>&1 &
+openbox </dev/null >"$WORK/openbox.log" 2>&1 &
 WM_PID=$!
-trap 'kill $WM_PID 2>/dev/null; cleanup' EXIT
 sleep 0.5
 start_game
 wid=$(find_window)

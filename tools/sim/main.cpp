@@ -190,6 +190,7 @@ int Run(const SimOptions& o) {
       o.standIn ? testing::FullCatalogue() : testing::FixtureCatalogue{};
   const ResourceStore standInStore = standIn.Store();
   std::string dir = o.dir;
+  if (!dir.empty()) std::filesystem::create_directories(dir);
   if (o.soak && dir.empty()) {
     dir = (std::filesystem::path(o.out) / "soak-exe").string();
     std::filesystem::create_directories(dir);
@@ -215,8 +216,7 @@ int Run(const SimOptions& o) {
     const bool events = script.ticks.count(t) && !script.ticks[t].events.empty();
     if (!game.Step()) break;
     if (!o.soak) continue;
-    // Events may rebuild the world; the checker starts afresh after them.
-    const std::string fault = events ? (checker.Sync(game.Form()), "") : checker.AfterTick(game.Form());
+    const std::string fault = checker.AfterTick(game.Form(), events);
     if (!fault.empty()) {
       std::cerr << "marovane-sim: soak seed " << seed << ", tick " << t << ": " << fault << "\n";
       WriteFile(std::filesystem::path(o.out) / "dump-fault.txt", DumpState(game.Form()));

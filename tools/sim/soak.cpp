@@ -187,7 +187,6 @@ bool WriteUnlockingRecords(const std::string& dir, std::string& error) {
 }
 
 void SoakChecker::Sync(const TMarovaneFm& fm, bool spritesDrawn) {
-  Count(fm);
   clean_ = fm.WorldBmp;
   clean_.mode = CopyMode::SrcCopy;
   clean_.damage = nullptr;
@@ -260,9 +259,13 @@ std::string SoakStats::Text() const {
          std::to_string(stageChanges);
 }
 
-std::string SoakChecker::AfterTick(const TMarovaneFm& fm) {
+std::string SoakChecker::AfterTick(const TMarovaneFm& fm, bool hadEvents) {
   Count(fm);
   if (std::string v = CheckValues(fm); !v.empty()) return v;
+  if (hadEvents) {
+    Sync(fm);
+    return "";
+  }
   std::string r = CheckResidue(fm);
   wasRoaming_ = fm.Active == 0;
   return r;

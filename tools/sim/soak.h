@@ -50,8 +50,9 @@ class SoakChecker {
   // Takes the world as it stands, with the sprites of the last tick taken out when a tick has
   // drawn them.
   void Sync(const TMarovaneFm& fm, bool spritesDrawn = true);
-  // Empty when everything holds, else what broke.
-  std::string AfterTick(const TMarovaneFm& fm);
+  // Empty when everything holds, else what broke. After a tick that had events before it the
+  // residue check starts afresh, as events may rebuild the world.
+  std::string AfterTick(const TMarovaneFm& fm, bool hadEvents = false);
 
  private:
   void Count(const TMarovaneFm& fm);
