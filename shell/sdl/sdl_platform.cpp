@@ -604,8 +604,21 @@ bool SdlPlatform::PollDialog(Event& e) {
   // The answer is the first line; a cancel (or any failure) gives none.
   std::string path = dialogOut_.substr(0, dialogOut_.find('\n'));
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) path.clear();
-  // The dialog adds no extension of its own: a name without one gets ".bmp".
-  if (!path.empty() && std::filesystem::path(path).extension().empty()) path += ".bmp";
+  // The dialog adds no extension of its own: a name without one gets ".bmp". The dialog asked
+  // about the bare name only, so a picture that already has the full name is kept and a free
+  // name beside it is taken instead.
+  if (!path.empty() && std::filesystem::path(path).extension().empty()) {
+    std::error_code ec;
+    if (std::filesystem::exists(path + ".bmp", ec)) {
+      const std::filesystem::path bare(path);
+      std::string dir = bare.parent_path().string();
+      if (!dir.empty() && dir.back() != '/') dir += '/';
+      path = FreeNameIn(dir, bare.filename().string() + ".bmp");
+      ShowMessage("A picture of that name already exists, so this one is saved as\n" + path);
+    } else {
+      path += ".bmp";
+    }
+  }
   e = Event{};
   e.type = Event::Type::DialogClosed;
   e.text = path;
