@@ -4,8 +4,11 @@
 #  2. the Win32 backend's own tests (region, pushed pixels, events, wait, keys, focus, files);
 #  3. a clip played through sndPlaySound, captured from Wine's ALSA output into a file, equal
 #     to the resource;
-#  4. a smoke test of the real marovane.exe from its zip: its X shape is the outline, held
-#     arrow keys move the view, the close box writes Sarn_sys.ini beside it (and sounds z100).
+#  4. the save dialog (its overwrite question, cancelling) and the message box, answered with
+#     xdotool;
+#  5. a smoke test of the real marovane.exe from its zip: it waits between ticks, its X shape
+#     is the outline, held arrow keys move the view, the title plate opens the manual, the
+#     close box sounds z100 and writes Sarn_sys.ini beside it.
 # Music cannot be checked here: Wine has no MIDI synthesiser on this machine.
 #   tools/test_windows.sh [i686] [x86_64]     (default: both; the smoke test runs on i686)
 # Prints a summary; exits non-zero when anything failed.
@@ -50,6 +53,9 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "Creating the Wine prefix $WINEPREFIX"
   wineboot -i >/dev/null 2>&1
 fi
+# Windows opens .txt files with Notepad; Wine's fresh prefix lacks that one association.
+wine reg query 'HKCR\.txt' >/dev/null 2>&1 ||
+  wine reg add 'HKCR\.txt' /ve /d txtfile /f >/dev/null 2>&1
 
 
 # Wine's sound goes to a file: ALSA's default device becomes a file plugin over the null device.
@@ -146,7 +152,79 @@ else
   report SKIP "clip capture" "no z100 clip in assets/res"
 fi
 
-# --- 4. the real marovane.exe ---
+# --- 4. the save dialog and the message box, answered with xdotool ---
+wait_window() {  # wait_window NAME-REGEX: prints the id of the visible window once it is there
+  local w=
+  for _ in $(seq 100); do
+    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+press() {  # press WINDOW KEY
+  xdotool windowfocus --sync "$1" 2>/dev/null || true
+  xdotool key --window "$1" "$2"
+}
+probe=$root/build-windows-i686/tests/win32/desktop_probe.exe
+dialog_test() {
+  local target wtarget dlg confirm
+  target=$work/run/saved\ picture.bmp
+  : >"$target"  # it exists: the dialog must ask before replacing it
+  wtarget=$(winepath -w "$target")
+  timeout 60 wine "$probe" save "$wtarget" >"$work/run/dialog.log" 2>&1 &
+  local pid=$!
+  if ! dlg=$(wait_window '^Save As$'); then
+    report FAIL "save dialog opens" "no dialog window"; kill "$pid"; return
+  fi
+  press "$dlg" Return
+  sleep 1
+  confirm=$(xdotool search --onlyvisible --name '.' 2>/dev/null | while read -r w; do
+    n=$(xdotool getwindowname "$w"); [ "$n" != "Save As" ] && [ "$n" != "Marovane probe" ] && echo "$w"
+  done | head -n1)
+  if [ -z "$confirm" ]; then
+    report FAIL "save dialog asks before replacing an existing file" "no question appeared"
+    kill "$pid"; return
+  fi
+  press "$confirm" Return
+  wait "$pid"
+  sed -i 's/\r$//' "$work/run/dialog.log"  # the C runtime writes CRLF
+  if grep -qxF "answer: $wtarget" "$work/run/dialog.log" &&
+     grep -q 'rounds while open: [1-9]' "$work/run/dialog.log"; then
+    report PASS "save dialog: suggested name, asks before replacing, answers the path, loop runs meanwhile"
+  else
+    report FAIL "save dialog answers the chosen path" "$(tr '\n' ' ' <"$work/run/dialog.log")"
+  fi
+  # Cancelling answers nothing.
+  timeout 60 wine "$probe" save "$wtarget" >"$work/run/dialog-cancel.log" 2>&1 &
+  pid=$!
+  if dlg=$(wait_window '^Save As$'); then press "$dlg" Escape; fi
+  wait "$pid"
+  sed -i 's/\r$//' "$work/run/dialog-cancel.log"
+  if grep -qx 'answer: ' "$work/run/dialog-cancel.log"; then
+    report PASS "save dialog: cancelling answers an empty path"
+  else
+    report FAIL "save dialog: cancelling answers an empty path" "$(tr '\n' ' ' <"$work/run/dialog-cancel.log")"
+  fi
+  # The message box blocks until it is dismissed.
+  timeout 60 wine "$probe" message "Resource base (BMP) not found" >"$work/run/message.log" 2>&1 &
+  pid=$!
+  if dlg=$(wait_window '^Marovane$'); then
+    sleep 0.3
+    kill -0 "$pid" 2>/dev/null && local waiting=1
+    press "$dlg" Return
+  fi
+  wait "$pid"
+  sed -i 's/\r$//' "$work/run/message.log"
+  if [ "${waiting:-0}" = 1 ] && grep -qx dismissed "$work/run/message.log"; then
+    report PASS "message box waits until dismissed"
+  else
+    report FAIL "message box waits until dismissed" "$(tr '\n' ' ' <"$work/run/message.log")"
+  fi
+}
+dialog_test
+
+# --- 5. the real marovane.exe ---
 smoke() {
   local zip game shot_a shot_b wid x y w h
   zip=$(ls "$root"/build-windows-i686/marovane-win32.zip)
@@ -179,6 +257,17 @@ smoke() {
     /Absolute upper-left Y/ {y=$NF} /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}')
   report PASS "marovane.exe shows its window" "${w}x${h} at $x,$y"
 
+  # Between ticks the loop waits (MsgWaitForMultipleObjectsEx) instead of spinning on the clock.
+  cpu_ticks() { awk '{print $14 + $15}' "/proc/$game_pid/stat"; }
+  local c0 c1 pct
+  c0=$(cpu_ticks); sleep 3; c1=$(cpu_ticks)
+  pct=$(( (c1 - c0) * 100 / (3 * $(getconf CLK_TCK)) ))
+  if [ "$pct" -lt 25 ]; then
+    report PASS "the running game waits between ticks" "${pct}% of a core over 3 s"
+  else
+    report FAIL "the running game waits between ticks" "${pct}% of a core over 3 s"
+  fi
+
   # The X shape, read back from the server, against the outline, pixel for pixel.
   local xshape=$work/xshape_check
   g++ -std=c++20 -O1 -I"$root" "$root/tests/e2e/xshape_check.cpp" "$root/shell/window_shape.cpp" \
@@ -196,50 +285,50 @@ smoke() {
   shot_a=$work/run/view-before.png
   shot_b=$work/run/view-after.png
   view "$shot_a"
-  if [ "$(convert "$shot_a" -format %k info:)" -le 1 ]; then
-    report SKIP "held arrow keys move the view" "the view shows no world picture yet (stage pictures not loaded on this branch)"
+  xdotool keydown Left; sleep 0.6; xdotool keyup Left
+  xdotool keydown Up; sleep 0.6; xdotool keyup Up
+  sleep 0.3
+  view "$shot_b"
+  local changed
+  changed=$(compare -metric AE "$shot_a" "$shot_b" null: 2>&1 | cut -d' ' -f1)
+  if [ "${changed%.*}" -gt 500 ] 2>/dev/null; then
+    report PASS "held arrow keys move the view" "$changed pixels changed"
   else
-    xdotool keydown Left; sleep 0.6; xdotool keyup Left
-    xdotool keydown Up; sleep 0.6; xdotool keyup Up
-    sleep 0.3
-    view "$shot_b"
-    local changed
-    changed=$(compare -metric AE "$shot_a" "$shot_b" null: 2>&1 | cut -d' ' -f1)
-    if [ "${changed%.*}" -gt 500 ] 2>/dev/null; then
-      report PASS "held arrow keys move the view" "$changed pixels changed"
-    else
-      report FAIL "held arrow keys move the view" "only ${changed:-?} pixels changed"
-    fi
+    report FAIL "held arrow keys move the view" "only ${changed:-?} pixels changed"
   fi
 
-  # The close box: press (z100 sounds), hold, release: the records are written beside the exe.
-  local how="the close box"
-  if grep -q 'FormMouseDown(MouseButton, bool, int, int) {}' "$root/hud/hud_stubs.cpp" 2>/dev/null; then
-    report SKIP "the close box closes the game" "the mouse handlers are placeholders on this branch; closing with Alt+F4"
-    how="Alt+F4"
-    xdotool key --window "$wid" alt+F4
+  # The title plate opens the manual with the shell's "open" (Wine's notepad here).
+  xdotool mousemove $((x + 700)) $((y + 50)) click 1
+  local manual
+  if manual=$(wait_window 'Manual'); then
+    report PASS "the title plate opens Manual.txt" "$(xdotool getwindowname "$manual")"
+    press "$manual" alt+F4
   else
-    xdotool mousemove $((x + 774)) $((y + 13)) mousedown 1
-    sleep 0.5
-    xdotool mouseup 1
+    report FAIL "the title plate opens Manual.txt" "no window showed it"
   fi
+  sleep 0.5
+  xdotool windowfocus --sync "$wid" 2>/dev/null || true
+
+  # The close box: press (z100 sounds), hold, release: the records are written beside the exe.
+  : >"$work/run/game.raw"  # the title plate's clip is gone: what follows is the close box's
+  xdotool mousemove $((x + 774)) $((y + 13)) mousedown 1
+  sleep 0.5
+  xdotool mouseup 1
   for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$game_pid" 2>/dev/null; then
-    report FAIL "$how ends the game" "still running"
+    report FAIL "the close box ends the game" "still running"
     kill "$game_pid" 2>/dev/null
   elif [ -f "$game/Marovane/Sarn_sys.ini" ]; then
-    report PASS "$how ends the game and writes Sarn_sys.ini beside the executable"
+    report PASS "the close box ends the game and writes Sarn_sys.ini beside the executable"
   else
-    report FAIL "$how writes Sarn_sys.ini beside the executable" "$(ls "$game/Marovane" | tr '\n' ' ')"
+    report FAIL "the close box writes Sarn_sys.ini beside the executable" "$(ls "$game/Marovane" | tr '\n' ' ')"
   fi
   game_pid=
-  if [ "$how" = "the close box" ]; then
-    # The release closes the game, which cuts the clip: at least its first 200 ms must be there.
-    if clip_in_capture z100 "$work/run/game.raw" 200 >"$work/run/game-clip.log"; then
-      report PASS "the close box's press sounds z100 in the game (captured)"
-    else
-      report FAIL "the close box's press sounds z100 in the game (captured)" "$(tail -n1 "$work/run/game-clip.log")"
-    fi
+  # The release closes the game, which cuts the clip: at least its first 200 ms must be there.
+  if clip_in_capture z100 "$work/run/game.raw" 200 >"$work/run/game-clip.log"; then
+    report PASS "the close box's press sounds z100 in the game (captured)"
+  else
+    report FAIL "the close box's press sounds z100 in the game (captured)" "$(tail -n1 "$work/run/game-clip.log")"
   fi
 }
 smoke

@@ -5,11 +5,13 @@
 #include <windows.h>
 #undef CreateWindow  // the interface's method, not the Win32 macro
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "shell/platform.h"
@@ -86,6 +88,10 @@ class Win32Platform final : public Platform {
   std::vector<Rect> damage_;
   std::deque<Event> queue_;
   std::map<int, std::vector<uint8_t>> clips_;
+  std::thread dialog_;       // the save dialog, while it is open
+  std::string dialogAnswer_;  // written by that thread, read after it has been joined
+  std::atomic<DWORD> dialogThread_{0};
+  std::atomic<bool> dialogDone_{false};
   bool musicOpen_ = false;
   bool minimised_ = false;
 };
