@@ -28,7 +28,7 @@ windows_resources(marovane_resources ${CMAKE_SOURCE_DIR}/assets/res)
 
 # The backend over the Win32 API.
 add_library(marovane_win32 STATIC ${CMAKE_SOURCE_DIR}/shell/win32/win32_platform.cpp)
-target_link_libraries(marovane_win32 PUBLIC marovane_core winmm comdlg32 shell32 gdi32 user32)
+target_link_libraries(marovane_win32 PUBLIC marovane_core winmm comdlg32 shell32 ole32 gdi32 user32)
 
 # The game's own resources: the icon (packed from the PNG pictures) and the manifest.
 find_package(Python3 COMPONENTS Interpreter)

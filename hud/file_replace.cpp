@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -65,6 +66,9 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
     ::unlink(temp.c_str());
     return false;
   };
+  // A replaced file keeps its permissions.
+  struct stat old;
+  if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
   if (!Allowed(hook, path, WriteStep::Write)) {
     WriteAll(fd, bytes.substr(0, bytes.size() / 2));  // as a full disk would leave it
     return fail("cannot write");

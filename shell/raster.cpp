@@ -64,6 +64,23 @@ void DrawPicture(Bitmap& dst, int x, int y, const Bitmap& src) {
   CopyRect(dst, x, y, src, {0, 0, src.Width(), src.Height()});
 }
 
+void MaskedCopy(Bitmap& dst, int dx, int dy, const Bitmap& mask, const Bitmap& sheet,
+                const Rect& s) {
+  int sx = s.left, sy = s.top, w = s.Width(), h = s.Height();
+  // A mask is the sheet cut to whole frames, never larger: clipping at it clips at both.
+  if (sheet.Width() < mask.Width() || sheet.Height() < mask.Height()) return;
+  if (!Clip(dst, dx, dy, mask, sx, sy, w, h)) return;
+  for (int y = 0; y < h; ++y) {
+    uint32_t* d = dst.Row(dy + y) + dx;
+    const uint32_t* m = mask.Row(sy + y) + sx;
+    const uint32_t* p = sheet.Row(sy + y) + sx;
+    for (int x = 0; x < w; ++x) d[x] = (d[x] | m[x]) & p[x];
+    if (dst.IsMono())
+      for (int x = 0; x < w; ++x) d[x] = MonoOf(d[x]);
+  }
+  if (dst.damage) dst.damage->push_back({dx, dy, dx + w, dy + h});
+}
+
 void BrushCopy(Bitmap& dst, int dx, int dy, const Bitmap& src, const Rect& s, uint32_t key) {
   int sx = s.left, sy = s.top, w = s.Width(), h = s.Height();
   if (!Clip(dst, dx, dy, src, sx, sy, w, h)) return;

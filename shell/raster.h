@@ -75,6 +75,12 @@ class Bitmap {
 void CopyRect(Bitmap& dst, int dx, int dy, const Bitmap& src, const Rect& s);
 // Draws the whole of `src` at (x, y) with dst.mode.
 void DrawPicture(Bitmap& dst, int x, int y, const Bitmap& src);
+// The masked copy of a sprite frame in one pass: OR the rectangle `s` of `mask`, then AND the
+// same rectangle of `sheet`, onto `dst` at (dx, dy). Where the mask is black and the sheet
+// white the destination stays as it was; where the mask is white it takes the sheet's pixel.
+// The mask is the sheet cut to whole frames (no larger than the sheet).
+void MaskedCopy(Bitmap& dst, int dx, int dy, const Bitmap& mask, const Bitmap& sheet,
+                const Rect& s);
 // Plain copy in which every source pixel of exactly `key` becomes dst.brush.
 void BrushCopy(Bitmap& dst, int dx, int dy, const Bitmap& src, const Rect& s, uint32_t key);
 

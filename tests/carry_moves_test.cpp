@@ -12,6 +12,8 @@ namespace {
 
 using testing::CarryRig;
 using testing::kDotRed;
+using testing::kPartsTag;
+using testing::PlaceOf;
 
 using Clips = std::vector<int>;
 
@@ -139,6 +141,35 @@ TEST(CarryMoves, EveryStampOccasionPlaysItsClip) {
   }
 }
 
+// The stamp that fills the heart still draws the voice choice when its check does not count,
+// as every other scoring stamp does: the random source ends the tick in the same state.
+TEST(CarryMoves, HeartFillingStampDrawsLikeAnyOtherScoringStamp) {
+  int compared = 0;
+  for (uint64_t seed = 1; seed <= 12; ++seed) {
+    Pcg32 after[2];
+    bool counted[2];
+    for (int full = 0; full < 2; ++full) {
+      CarryRig rig(seed);
+      auto& fm = rig.fm;
+      fm.CharFresh[1] = 0;
+      fm.Heart[1] = full ? 41 : 10;
+      rig.CatchPlain(1, 700, 300, 2);
+      fm.CarryTicks = 13;
+      fm.GaugeB = 10;
+      fm.ObjAnim[-1] = 7;
+      HoldOnly(rig, PolledKey::Right);
+      fm.CarryTick();
+      after[full] = fm.Rng;
+      counted[full] = fm.GaugeB == 10;
+    }
+    ASSERT_EQ(counted[0], counted[1]);
+    if (counted[0]) continue;
+    ++compared;
+    EXPECT_EQ(after[0].state, after[1].state) << "seed " << seed;
+  }
+  EXPECT_GT(compared, 3);
+}
+
 TEST(CarryMoves, SeventhStampOfAFreshCharacterEndsFreshnessWithABurstBehindIt) {
   CarryRig rig(3);
   auto& fm = rig.fm;
@@ -149,6 +180,9 @@ TEST(CarryMoves, SeventhStampOfAFreshCharacterEndsFreshnessWithABurstBehindIt) {
   fm.GameTick();
   EXPECT_EQ(fm.CharFresh[1], 0);
   EXPECT_EQ(fm.Mood, 1) << "mood 3, shown once without points, then back to 1";
+  // The label takes its used look, on the skin and on the window.
+  EXPECT_EQ(PlaceOf(fm.Window().Pixel(737, 46 + 134), kPartsTag), (Point{44, 56}));
+  EXPECT_EQ(PlaceOf(fm.SkinBmp.Pixel(737, 46 + 134), kPartsTag), (Point{44, 56}));
   // The bare picture, without the sprites drawn over the dots.
   fm.RestoreUnder(fm.Active);
   fm.RestoreUnder(2);
@@ -173,6 +207,28 @@ TEST(CarryMoves, SeventhStampOfAFreshCharacterEndsFreshnessWithABurstBehindIt) {
   ASSERT_EQ(rig.plat.clipsPlayed.size(), 1u);
   EXPECT_TRUE(std::set<int>({8, 9, 10}).count(rig.plat.clipsPlayed[0]));
   EXPECT_EQ(fm.Mood, 2);
+}
+
+TEST(CarryMoves, FreshCharacterReleasedEarlyStaysFreshAndCountsAgainFromZero) {
+  CarryRig rig(6);
+  auto& fm = rig.fm;
+  rig.CatchPlain(1, 700, 300, 2);
+  HoldOnly(rig, PolledKey::Right);
+  for (int t = 0; t < 8 * 6; ++t) fm.GameTick();
+  ASSERT_EQ(fm.CarryTicks, 6);
+  rig.plat.Hold(PolledKey::Space);
+  fm.GameTick();
+  ASSERT_EQ(fm.Active, 0);
+  EXPECT_EQ(fm.CharFresh[1], 1);
+
+  rig.CatchPlain(1, 700, 300, 2);
+  EXPECT_EQ(fm.CarryTicks, 0);
+  HoldOnly(rig, PolledKey::Right);
+  for (int t = 0; t < 8 * 6; ++t) fm.GameTick();
+  EXPECT_EQ(fm.CharFresh[1], 1) << "six stamps of the new carry";
+  for (int t = 0; t < 8; ++t) fm.GameTick();
+  EXPECT_EQ(fm.CarryTicks, 7);
+  EXPECT_EQ(fm.CharFresh[1], 0) << "the seventh stamp of one carry";
 }
 
 TEST(CarryMoves, ScoringStampsAddPointsAndRaiseTheHeart) {
@@ -238,6 +294,20 @@ TEST(CarryMoves, DirectionKeyInTheReadySequenceTakesOverInFormOneAndStampsAtOnce
     fm.GameTick();
     EXPECT_EQ(fm.ObjY[-1], 322) << c.state;
   }
+}
+
+// Mended: the takeover uses the carried character's slot even if the ready state was cleared.
+TEST(CarryMoves, TakeoverFromTheReadySequenceKeepsTheCarriedCharacter) {
+  CarryRig rig;
+  auto& fm = rig.fm;
+  rig.CatchReady(3, 640, 320);
+  fm.ReadyChar = 0;
+  fm.ObjAnim[-9] = 8;
+  HoldOnly(rig, PolledKey::Right);
+  fm.GameTick();
+  EXPECT_EQ(fm.Active, -3);
+  EXPECT_EQ(fm.ObjX[-3], 640);
+  EXPECT_EQ(fm.ObjX[0], 640) << "the cursor stays where it stood";
 }
 
 // ---- where the release puts things ----

@@ -11,8 +11,15 @@ namespace marovane {
 namespace {
 
 using testing::CarryRig;
+using testing::kPortraitTag;
+using testing::PlaceOf;
 
 using Clips = std::vector<int>;
+
+// The portrait strip's top-left pixel on the window, as its place in the portrait sheet.
+Point PortraitShown(TMarovaneFm& fm) {
+  return PlaceOf(fm.Window().Pixel(710, 436), kPortraitTag);
+}
 
 // What one tick of a carry did.
 struct TickRecord {
@@ -136,6 +143,8 @@ TEST(CarryReady, StepsSetHeadingMoodAndCountersAndTheFormStays) {
       case 1:
         EXPECT_EQ(fm.ObjDir[slot], 6);
         EXPECT_EQ(fm.Mood, 1);
+        // The idle strip, frame 3: the awards gave the character points.
+        EXPECT_EQ(PortraitShown(fm), (Point{300 + 25 * 3, 0}));
         EXPECT_EQ(fm.CarryTicks, 0);
         EXPECT_EQ(fm.StateTicks, 0);
         break;
@@ -278,7 +287,20 @@ TEST(CarryRelease, SpaceReleasesAtTheEndOfAnyTick) {
     const int heading = c.playState == 0 ? 5 : 0;
     EXPECT_EQ(fm.ObjDir[3], heading) << c.what;
     EXPECT_EQ(fm.ObjDir[0], (heading + 4) % 8) << c.what;
+    // The idle strip: mood block 3, top row, frame 2 while the character has no points.
+    EXPECT_EQ(PortraitShown(fm), (Point{300 + 25 * 2, 0})) << c.what;
   }
+}
+
+TEST(CarryRelease, IdleStripShowsFrameThreeOnceTheCharacterHasPoints) {
+  CarryRig rig;
+  auto& fm = rig.fm;
+  rig.CatchPlain(1, 700, 300, 0);
+  fm.Score[1] = 120;
+  rig.plat.Hold(PolledKey::Space);
+  fm.GameTick();
+  ASSERT_EQ(fm.Active, 0);
+  EXPECT_EQ(PortraitShown(fm), (Point{300 + 25 * 3, 0}));
 }
 
 TEST(CarryRelease, SpaceWithoutTheFocusDoesNothing) {
@@ -328,8 +350,36 @@ TEST(CarryDrawing, HappyFaceWithoutPointsShowsForOneDrawingOnly) {
     fm.PlayState = c.playState;
     fm.Score[1] = c.score;
     fm.Mood = c.moodBefore;
+    fm.ObjAnim[-1] = 5;  // column 2
     fm.DrawCarrySprites();
     EXPECT_EQ(fm.Mood, c.moodAfter) << "state " << c.playState << " score " << c.score;
+    // Steps 0 and 50 show the carried portrait: the row by points, the block by mood.
+    const Point want = c.playState == 0 || c.playState == 50
+                           ? Point{100 * c.moodBefore + 25 * 2, c.score == 0 ? 0 : 112}
+                           : Point{-1, -1};
+    EXPECT_EQ(PortraitShown(fm), want) << "state " << c.playState << " score " << c.score;
+  }
+}
+
+struct FrameCase {
+  int anim, heading, col, row;
+};
+
+TEST(CarryDrawing, CarriedFrameFollowsTheCounterAndTheFacingGroup) {
+  const FrameCase cases[] = {
+      {0, 0, 0, 0}, {1, 0, 0, 0}, {2, 2, 1, 1}, {3, 1, 1, 1}, {4, 4, 2, 2},
+      {5, 3, 2, 1}, {6, 6, 3, 3}, {7, 7, 3, 3}, {8, 5, 0, 3},  // waiting at 8 shows column 0
+  };
+  for (const auto& c : cases) {
+    CarryRig rig;
+    auto& fm = rig.fm;
+    rig.CatchPlain(1, 700, 300, 2);
+    fm.ObjAnim[-1] = c.anim;
+    fm.ObjDir[-1] = c.heading;
+    fm.DrawCarrySprites();
+    const uint32_t want = 0x101000u + static_cast<uint32_t>(c.col + 4 * c.row);
+    EXPECT_EQ(fm.WorldBmp.Pixel(700, 300), want) << "counter " << c.anim << " heading "
+                                                 << c.heading;
   }
 }
 

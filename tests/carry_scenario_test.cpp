@@ -1,11 +1,14 @@
 // Whole carries from the catch to the release, tick by tick, compared with stored state dumps.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
+#include "app/headless.h"
 #include "app/state_dump.h"
 #include "tests/support/carry_rig.h"
+#include "tests/support/catalogue_fixture.h"
 #include "tests/support/golden.h"
 
 namespace marovane {
@@ -177,7 +180,59 @@ TEST(CarryScenario, GaugeBRunsEmptyAndTheCarryEndsEightTicksLater) {
   EXPECT_EQ(s.stampTicks.back(), emptiedAt) << "gauge B empties at a stamp";
   EXPECT_EQ(s.tick - emptiedAt, 8);
   EXPECT_EQ(fm.GaugeB, 10);
+  EXPECT_EQ(s.rig.plat.clipsPlayed.front(), 5) << "the catch of a character that is not fresh";
   EXPECT_TRUE(MatchesGoldenDump(s.Dump(), "carry_gauge_b_empty.dump"));
+}
+
+// The whole game from its start-up, with stand-in art: the player steers the cursor onto
+// character 1, carries it for twenty stamps, lets go with space and roams on a little. The
+// keys of each tick are chosen from the state the previous tick left, and go through the
+// input script as a recorded session's would.
+TEST(CarryScenario, WholeGameCatchCarryAndRelease) {
+  const testing::FixtureCatalogue catalogue = testing::FullCatalogue();
+  const ResourceStore store = catalogue.Store();
+  InputScript script;
+  HeadlessGame game(store, script, "");
+  ASSERT_TRUE(game.Start(2024));
+  TMarovaneFm& fm = game.Form();
+  auto hold = [&](std::set<PolledKey> keys) { script.ticks[game.Ticks()].hold = keys; };
+  auto towards = [](int d, PolledKey less, PolledKey more) -> std::set<PolledKey> {
+    if (d < -4) return {less};
+    if (d > 4) return {more};
+    return {};
+  };
+  // Roam until the catch.
+  while (fm.Active == 0 && game.Ticks() < 3000) {
+    std::set<PolledKey> keys = towards(fm.ObjX[1] - fm.ObjX[0], PolledKey::Left, PolledKey::Right);
+    for (PolledKey k : towards(fm.ObjY[1] - fm.ObjY[0], PolledKey::Up, PolledKey::Down)) keys.insert(k);
+    hold(keys);
+    ASSERT_TRUE(game.Step()) << game.Error();
+  }
+  ASSERT_EQ(fm.Active, -1) << "caught character 1 by tick " << game.Ticks();
+  const int caughtAt = game.Ticks();
+  // Twenty stamps: towards the middle of the picture, then around.
+  const PolledKey legs[] = {PolledKey::Down, PolledKey::Right, PolledKey::Up, PolledKey::Left};
+  int stamps = 0;
+  while (stamps < 20 && fm.Active != 0 && game.Ticks() < caughtAt + 400) {
+    hold({legs[(stamps / 5) % 4]});
+    const int before = fm.CarryTicks;
+    const int32_t score = fm.Score[1];
+    ASSERT_TRUE(game.Step()) << game.Error();
+    if (fm.CarryTicks > before || (fm.CarryTicks == 13 && fm.Score[1] > score)) ++stamps;
+  }
+  ASSERT_EQ(stamps, 20);
+  hold({PolledKey::Space});
+  ASSERT_TRUE(game.Step()) << game.Error();
+  ASSERT_EQ(fm.Active, 0);
+  hold({});
+  for (int t = 0; t < 20; ++t) ASSERT_TRUE(game.Step()) << game.Error();
+  EXPECT_EQ(fm.GaugeA, 62);
+  EXPECT_GT(fm.Score[1], 0);
+  EXPECT_EQ(fm.CharFresh[1], 0);
+  std::string dump = DumpState(fm);
+  dump += "CaughtAt=" + std::to_string(caughtAt) + "\n";
+  dump += "Ticks=" + std::to_string(game.Ticks()) + "\n";
+  EXPECT_TRUE(MatchesGoldenDump(dump, "carry_whole_game.dump"));
 }
 
 }  // namespace

@@ -408,13 +408,15 @@ TEST(HudFileReplace, InterruptionAtAnyStepLeavesTheOldOrTheNewFileWhole) {
   }
 }
 
-TEST(HudFileReplace, CreatesAMissingFileAndReplacesAnExistingOne) {
+TEST(HudFileReplace, CreatesAMissingFileAndReplacesAnExistingOneKeepingItsMode) {
   TempDir dir;
   std::string error;
   ASSERT_TRUE(WriteFileAtomic(dir / "f", "one", error));
   EXPECT_EQ(ReadWholeFile(dir / "f"), "one");
+  std::filesystem::permissions(dir / "f", std::filesystem::perms(0640));
   ASSERT_TRUE(WriteFileAtomic(dir / "f", "two!", error));
   EXPECT_EQ(ReadWholeFile(dir / "f"), "two!");
+  EXPECT_EQ(std::filesystem::status(dir / "f").permissions(), std::filesystem::perms(0640));
   EXPECT_FALSE(WriteFileAtomic(dir / "no/such/dir/f", "x", error));
   EXPECT_NE(error.find("no/such/dir"), std::string::npos) << error;
 }

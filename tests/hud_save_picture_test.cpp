@@ -1,8 +1,14 @@
 // Saving the world picture: without sprites, through the dialog's answer, checked by a real
 // decoder, and never destroying an existing file when the write fails.
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#define NOMINMAX
+#include <windows.h>
+#undef CreateWindow  // the platform interface's method
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <fstream>
 #include <iterator>
@@ -11,7 +17,9 @@
 #include "tests/support/hud_fixture.h"
 #include "tests/support/temp_dir.h"
 
+#ifndef _WIN32
 extern char** environ;
+#endif
 
 namespace marovane {
 namespace {
@@ -19,10 +27,46 @@ namespace {
 using testing::CarryStageForm;
 using testing::TempDir;
 
+#ifdef _WIN32
+// On Windows the independent decoder is the system's own: LoadImage reads the file, GetDIBits
+// gives its pixels back as 32-bit rows.
+bool DecoderPresent() { return true; }
+
+bool DecodeIndependently(const std::string& file, const std::string&, Bitmap& out) {
+  const int n = MultiByteToWideChar(CP_UTF8, 0, file.c_str(), -1, nullptr, 0);
+  std::wstring wide(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, file.c_str(), -1, wide.data(), n);
+  HBITMAP bmp = static_cast<HBITMAP>(
+      LoadImageW(nullptr, wide.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+  if (!bmp) return false;
+  BITMAP info{};
+  GetObjectW(bmp, sizeof info, &info);
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = info.bmWidth;
+  bi.bmiHeader.biHeight = -info.bmHeight;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  std::vector<uint32_t> px(static_cast<size_t>(info.bmWidth) * info.bmHeight);
+  HDC dc = GetDC(nullptr);
+  const int rows = GetDIBits(dc, bmp, 0, static_cast<UINT>(info.bmHeight), px.data(), &bi,
+                             DIB_RGB_COLORS);
+  ReleaseDC(nullptr, dc);
+  DeleteObject(bmp);
+  if (rows != info.bmHeight) return false;
+  out = Bitmap(info.bmWidth, info.bmHeight);
+  for (int y = 0; y < info.bmHeight; ++y)
+    for (int x = 0; x < info.bmWidth; ++x)
+      out.SetPixel(x, y, px[static_cast<size_t>(y) * info.bmWidth + x] & 0x00FFFFFF);
+  return true;
+}
+#else
 constexpr const char* kDecoder = "/usr/bin/convert";
 
+bool DecoderPresent() { return access(kDecoder, X_OK) == 0; }
+
 // Decodes a picture file with ImageMagick into a bitmap; false when that fails.
-bool DecodeWithImageMagick(const std::string& file, const std::string& scratch, Bitmap& out) {
+bool DecodeIndependently(const std::string& file, const std::string& scratch, Bitmap& out) {
   const std::string ppm = scratch + "decoded.ppm";
   std::string outArg = "ppm:" + ppm;
   std::vector<char*> argv = {const_cast<char*>(kDecoder), const_cast<char*>(file.c_str()),
@@ -49,6 +93,7 @@ bool DecodeWithImageMagick(const std::string& file, const std::string& scratch, 
     }
   return true;
 }
+#endif
 
 Event DialogAnswer(const std::string& path) {
   Event e;
@@ -77,7 +122,7 @@ void DrawSprites(TMarovaneFm& fm) {
 }
 
 TEST(HudSavePicture, TheFileHoldsThePictureWithoutSprites) {
-  if (access(kDecoder, X_OK) != 0) GTEST_SKIP() << "ImageMagick is not installed";
+  if (!DecoderPresent()) GTEST_SKIP() << "ImageMagick is not installed";
   for (const Scene& scene : {Scene{"roaming", 0, 1}, Scene{"carrying", -5, 2}}) {
     CarryStageForm t;
     TMarovaneFm& fm = *t.f;
@@ -103,7 +148,7 @@ TEST(HudSavePicture, TheFileHoldsThePictureWithoutSprites) {
     fm.HandleEvent(DialogAnswer(dir / "saved.bmp"));
     EXPECT_FALSE(fm.SaveDialogOpen);
     Bitmap decoded;
-    ASSERT_TRUE(DecodeWithImageMagick(dir / "saved.bmp", dir.path, decoded)) << scene.what;
+    ASSERT_TRUE(DecodeIndependently(dir / "saved.bmp", dir.path, decoded)) << scene.what;
     EXPECT_TRUE(decoded.SamePixels(bare)) << scene.what;
     EXPECT_TRUE(t.f.plat.messages.empty()) << scene.what;
   }

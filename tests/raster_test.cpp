@@ -104,3 +104,30 @@ TEST(Raster, DamageRecordsTheClippedDestination) {
 
 }  // namespace
 }  // namespace marovane
+
+namespace marovane {
+namespace {
+
+TEST(Raster, MaskedCopyEqualsOrThenAnd) {
+  Bitmap mask(4, 2), sheet(4, 2), base(6, 3);
+  const uint32_t sheetColours[] = {kWhite, 0x123456, 0xFEFFFF, kBlack};
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) {
+      sheet.SetPixel(x, y, sheetColours[(x + y) % 4]);
+      mask.SetPixel(x, y, sheet.Pixel(x, y) == kWhite ? kBlack : kWhite);
+    }
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 6; ++x) base.SetPixel(x, y, uint32_t(0x010203 * (x + 7 * y)));
+  for (const auto& [dx, dy] : {std::pair{0, 0}, {3, 2}, {-2, -1}, {5, 0}}) {
+    Bitmap fused = base, twoPass = base;
+    MaskedCopy(fused, dx, dy, mask, sheet, {1, 0, 4, 2});
+    twoPass.mode = CopyMode::SrcPaint;
+    CopyRect(twoPass, dx, dy, mask, {1, 0, 4, 2});
+    twoPass.mode = CopyMode::SrcAnd;
+    CopyRect(twoPass, dx, dy, sheet, {1, 0, 4, 2});
+    EXPECT_TRUE(fused.SamePixels(twoPass)) << dx << "," << dy;
+  }
+}
+
+}  // namespace
+}  // namespace marovane

@@ -77,7 +77,10 @@ struct MusicFixture : ::testing::Test {
     fs::create_directories(dir);
     f->ExeDir = dir.string() + "/";
   }
-  void TearDown() override { fs::remove_all(dir); }
+  void TearDown() override {
+    std::error_code ec;  // Windows cannot remove paths past MAX_PATH this way; leave them
+    fs::remove_all(dir, ec);
+  }
   void PutMusic(const fs::path& where) {
     fs::create_directories(where.parent_path());
     std::ofstream(where) << "MThd";
@@ -98,7 +101,7 @@ TEST_F(MusicFixture, TheMusicBesideTheExecutablePlaysAndRestartsAfterEachEnd) {
   PutMusic(dir / "Lunko.mid");
   f->StartMusic(MidiBase);
   EXPECT_TRUE(f->MidiPresent);
-  EXPECT_EQ(f.plat.sound, (Sound{"music open " + (dir / "Lunko.mid").string(), "music play"}));
+  EXPECT_EQ(f.plat.sound, (Sound{"music open " + f->ExeDir + "Lunko.mid", "music play"}));
   f->HandleEvent(Notice(Event::Type::MusicEnded));
   f->HandleEvent(Notice(Event::Type::MusicEnded));
   EXPECT_EQ(f.plat.musicPlays, 3);

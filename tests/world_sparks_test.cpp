@@ -212,6 +212,21 @@ TEST_F(Sparks, APresentationToTheSkinAdvancesThemToo) {
   for (const Rect& r : f.plat.presented) EXPECT_GE(r.left, ViewLeft + ViewW);
 }
 
+TEST_F(Sparks, ARepaintBetweenTicksAdvancesThemAsATickDoes) {
+  f->SparkAge = {5, 0, 0};
+  f->SparkX = {900, 0, 0};
+  f->SparkY = {200, 0, 0};
+  f->SparkDX = {1, 1, 1};
+  f->SparkDY = {-2, 1, 1};
+  Event paint;
+  paint.type = Event::Type::Paint;
+  f->HandleEvent(paint);
+  EXPECT_EQ(f->SparkAge[0], 6);
+  EXPECT_EQ(f->SparkY[0], 198);
+  EXPECT_EQ(f->SparkPhase, 1);
+  EXPECT_TRUE(f->WorldBmp.SamePixels(f.bare));
+}
+
 TEST_F(Sparks, CarriedReadyCharacterStoppedAtFrame8LaunchesOnlySparkZero) {
   f->Active = -1;
   f->SelChar = 1;

@@ -18,7 +18,8 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
   need_update=1
 fi
 
-want=(cmake ninja-build nasm dpkg-dev zip unzip libgtest-dev
+want=(cmake ninja-build nasm dpkg-dev zip unzip libgtest-dev python3 libz-mingw-w64-dev
+      build-essential libjpeg62-turbo-dev libx11-dev libxext-dev
       wine wine32:i386 wine64 libasound2:i386 libasound2
       xvfb xauth xdotool x11-utils x11-apps imagemagick)
 for a in "${arches[@]}"; do

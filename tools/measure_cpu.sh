@@ -13,22 +13,26 @@ warmup=2
 work=$(mktemp -d)
 xvfb_pid=
 game_pid=
+stop() {
+  [ -n "$1" ] || return 0
+  kill "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
 cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  stop "$game_pid"
+  stop "$xvfb_pid"
   rm -rf "$work"
-  return 0
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$work/display")"
 
 cp "$game" "$work/marovane"
 [ -n "$music" ] && cp "$music" "$work/Lunko.mid"
-(cd "$work" && exec env SDL_AUDIODRIVER=dummy MAROVANE_TICKLOG="$work/ticks.log" \
+(cd "$work" && exec env SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} MAROVANE_TICKLOG="$work/ticks.log" \
   ./marovane 2>"$work/stderr") &
 game_pid=$!
 for _ in $(seq 100); do

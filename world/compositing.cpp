@@ -43,12 +43,8 @@ void TMarovaneFm::ParkSaveRects() {
 // OR the mask, then AND the sheet: the sprite's pixels replace the picture's, and where the
 // sheet is pure white the picture stays as it was.
 void TMarovaneFm::MaskedFrameCopy(int slot, const Rect& frame) {
-  const Rect& at = ObjRect[slot];
-  WorldBmp.mode = CopyMode::SrcPaint;
-  CopyRect(WorldBmp, at.left, at.top, ObjMask[slot], frame);
-  WorldBmp.mode = CopyMode::SrcAnd;
-  CopyRect(WorldBmp, at.left, at.top, ObjSheet[slot], frame);
-  WorldBmp.mode = CopyMode::SrcCopy;
+  MaskedCopy(WorldBmp, ObjRect[slot].left, ObjRect[slot].top, ObjMask[slot], ObjSheet[slot],
+             frame);
 }
 
 void TMarovaneFm::DrawCursor() {

@@ -63,7 +63,9 @@ int TMarovaneFm::HeadingAway(int dx, int dy) {
   return dy > 0 ? 0 : 4;
 }
 
-// Near the cursor: run along the wall away from it; in a corner, face into a wall.
+// Near the cursor: run along the wall away from it.
+// Intended: in a corner the character faces into a wall and stays pressed into the corner for
+// as long as it stays near the cursor.
 bool TMarovaneFm::EvadeAtEdge(int32_t& x, int32_t& y, int32_t& h) {
   const int cx = ObjX[0];
   const int cy = ObjY[0];

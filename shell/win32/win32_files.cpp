@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "hud/records.h"
+#include "shell/paths.h"
 #include "shell/win32/wide.h"
 
 namespace marovane {
@@ -14,7 +15,33 @@ WriteHook g_fileWriteHook;
 
 namespace {
 
-using win32::Utf8ToWide;
+constexpr size_t kShortPathLimit = 240;  // MAX_PATH, less room for a directory's 8.3 names
+
+// The wide form of a path for the file API. A long one is made absolute and prefixed with
+// "\\?\" (without it Windows refuses paths longer than MAX_PATH).
+std::wstring FileApiPath(const std::string& path) {
+  std::wstring wide = win32::Utf8ToWide(path);
+  if (wide.size() < kShortPathLimit || wide.rfind(L"\\\\?\\", 0) == 0) return wide;
+  std::wstring full(GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr), L'\0');
+  full.resize(GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr));
+  if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
+// Closes the file however the function is left, also when a hook throws.
+struct FileHandle {
+  HANDLE h = INVALID_HANDLE_VALUE;
+  FileHandle() = default;
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  ~FileHandle() { Close(); }
+  bool Valid() const { return h != INVALID_HANDLE_VALUE; }
+  BOOL Close() {
+    const BOOL ok = Valid() ? CloseHandle(h) : TRUE;
+    h = INVALID_HANDLE_VALUE;
+    return ok;
+  }
+};
 
 bool Allowed(const WriteHook& hook, const std::string& path, WriteStep step) {
   if (!hook || hook(path, step)) return true;
@@ -51,44 +78,45 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
 
 }  // namespace
 
+std::filesystem::path PathFromUtf8(const std::string& utf8) { return FileApiPath(utf8); }
+
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string& error,
                      const WriteHook& hook) {
   // A name of our own beside the target, so the move never crosses volumes.
   static unsigned serial = 0;
   std::string temp;
-  HANDLE file = INVALID_HANDLE_VALUE;
-  for (int attempt = 0; attempt < 16 && file == INVALID_HANDLE_VALUE; ++attempt) {
+  FileHandle file;
+  for (int attempt = 0; attempt < 16 && !file.Valid(); ++attempt) {
     temp = path + ".tmp" + std::to_string(_getpid()) + "-" + std::to_string(serial++);
     if (!Allowed(hook, path, WriteStep::Open)) break;
-    file = CreateFileW(Utf8ToWide(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
+    file.h = CreateFileW(FileApiPath(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (!file.Valid() && GetLastError() != ERROR_FILE_EXISTS) break;
   }
-  if (file == INVALID_HANDLE_VALUE) {
+  if (!file.Valid()) {
     error = Why("cannot create", temp);
     return false;
   }
   const auto fail = [&](const char* what) {
     error = Why(what, temp);
-    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-    DeleteFileW(Utf8ToWide(temp).c_str());
+    file.Close();
+    DeleteFileW(FileApiPath(temp).c_str());
     return false;
   };
   if (!Allowed(hook, path, WriteStep::Write)) {
-    WriteAll(file, bytes.substr(0, bytes.size() / 2));  // as a full disk would leave it
+    WriteAll(file.h, bytes.substr(0, bytes.size() / 2));  // as a full disk would leave it
     return fail("cannot write");
   }
-  if (!WriteAll(file, bytes)) return fail("cannot write");
-  if (!Allowed(hook, path, WriteStep::Sync) || !FlushFileBuffers(file))
+  if (!WriteAll(file.h, bytes)) return fail("cannot write");
+  if (!Allowed(hook, path, WriteStep::Sync) || !FlushFileBuffers(file.h))
     return fail("cannot flush");
   const bool closeAllowed = Allowed(hook, path, WriteStep::Close);
-  const BOOL closed = CloseHandle(file);
-  file = INVALID_HANDLE_VALUE;
+  const BOOL closed = file.Close();
   if (!closeAllowed || !closed) return fail("cannot close");
   // Replaces the old file in one step; write-through returns only once the move is on disk,
   // which is what flushing the directory does elsewhere.
   if (!Allowed(hook, path, WriteStep::Rename) ||
-      !MoveFileExW(Utf8ToWide(temp).c_str(), Utf8ToWide(path).c_str(),
+      !MoveFileExW(FileApiPath(temp).c_str(), FileApiPath(path).c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return fail("cannot rename onto");
   Allowed(hook, path, WriteStep::SyncDir);  // nothing more to flush here
@@ -96,16 +124,16 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
-  HANDLE file = CreateFileW(Utf8ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  FileHandle file;
+  file.h = CreateFileW(FileApiPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (!file.Valid()) return std::nullopt;
   std::string bytes;
   char buffer[65536];
   DWORD got = 0;
   bool ok = true;
-  while ((ok = ReadFile(file, buffer, sizeof buffer, &got, nullptr)) && got > 0)
+  while ((ok = ReadFile(file.h, buffer, sizeof buffer, &got, nullptr)) && got > 0)
     bytes.append(buffer, got);
-  CloseHandle(file);
   if (!ok) return std::nullopt;
   return bytes;
 }
@@ -113,11 +141,10 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 bool DirAcceptsWrites(const std::string& dir, const WriteHook& hook) {
   const std::string probe = dir + ".marovane-probe-" + std::to_string(_getpid());
   if (!Allowed(hook, probe, WriteStep::Open)) return false;
-  HANDLE file = CreateFileW(Utf8ToWide(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  CloseHandle(file);
-  return true;
+  FileHandle file;
+  file.h = CreateFileW(FileApiPath(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                       FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  return file.Valid();
 }
 
 }  // namespace marovane

@@ -7,6 +7,7 @@
 #include <mmsystem.h>
 #include <shellapi.h>
 #include <shlobj.h>
+#include <objbase.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,6 +24,8 @@ constexpr wchar_t kMusicAlias[] = L"marovane_music";
 constexpr wchar_t kDataFolder[] = L"Marovane";
 // More damaged rectangles than this are pushed as their bounding box.
 constexpr size_t kMaxPushRects = 32;
+// Posted by the save dialog's thread when the dialog has closed.
+constexpr UINT kDialogDone = WM_APP + 1;
 
 int PolledVirtualKey(PolledKey k) {
   switch (k) {
@@ -34,6 +37,18 @@ int PolledVirtualKey(PolledKey k) {
   }
   return 0;
 }
+
+}  // namespace
+
+int GameKey(WPARAM virtualKey) {
+  const int k = static_cast<int>(virtualKey);
+  // The keypad's digits and minus count as the main ones, as in the SDL build.
+  if (k >= VK_NUMPAD0 && k <= VK_NUMPAD9) return '0' + (k - VK_NUMPAD0);
+  if (k == VK_SUBTRACT) return vk::kMinus;
+  return k;  // the game's key codes are the virtual key codes themselves
+}
+
+namespace {
 
 Rect Clip(const Rect& r, int w, int h) {
   return {std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, w), std::min(r.bottom, h)};
@@ -48,6 +63,11 @@ std::wstring MciError(MCIERROR code) {
   wchar_t text[256] = L"";
   if (!mciGetErrorStringW(code, text, 256)) return L"MCI error " + std::to_wstring(code);
   return text;
+}
+
+BOOL CALLBACK CancelDialog(HWND w, LPARAM) {
+  PostMessageW(w, WM_COMMAND, IDCANCEL, 0);
+  return TRUE;
 }
 
 Event Simple(Event::Type type) {
@@ -102,6 +122,14 @@ Win32Platform::Win32Platform(HINSTANCE instance) : instance_(instance) {
 }
 
 Win32Platform::~Win32Platform() {
+  if (dialog_.joinable()) {
+    // Cancel a dialog still open (the session ends, or the game quits under it).
+    while (!dialogDone_) {
+      EnumThreadWindows(dialogThread_, CancelDialog, 0);
+      Sleep(20);
+    }
+    dialog_.join();
+  }
   sndPlaySoundA(nullptr, 0);
   if (musicOpen_) mciSendStringW((std::wstring(L"close ") + kMusicAlias).c_str(), nullptr, 0,
                                  nullptr);
@@ -288,11 +316,18 @@ LRESULT Win32Platform::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MBUTTONUP: PushMouse(Event::Type::MouseUp, MouseButton::Middle, wp, lp); return 0;
     case WM_MOUSEMOVE: PushMouse(Event::Type::MouseMove, MouseButton::Left, wp, lp); return 0;
     case WM_KEYDOWN: {
-      // The game's key codes are the virtual key codes themselves.
       Event e;
       e.type = Event::Type::KeyDown;
-      e.key = static_cast<int>(wp);
+      e.key = GameKey(wp);
       e.shift = GetKeyState(VK_SHIFT) < 0;
+      Push(std::move(e));
+      return 0;
+    }
+    case kDialogDone: {
+      dialog_.join();  // the thread has finished: its answer is complete
+      Event e;
+      e.type = Event::Type::DialogClosed;
+      e.text = std::move(dialogAnswer_);
       Push(std::move(e));
       return 0;
     }
@@ -327,6 +362,7 @@ void Win32Platform::WaitEvent(uint32_t ms) {
   MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
+// Intended: GetTickCount, as designed, though it advances in steps of the system timer.
 uint32_t Win32Platform::TickCount() { return GetTickCount(); }
 
 bool Win32Platform::KeyHeld(PolledKey k) {
@@ -381,27 +417,34 @@ void Win32Platform::OpenDocument(const std::string& path) {
 }
 
 void Win32Platform::StartSaveDialog(const std::string& suggestedPath) {
-  const std::wstring suggested = Utf8ToWide(suggestedPath);
-  const size_t cut = suggested.find_last_of(L"\\/");
-  const std::wstring dir = cut == std::wstring::npos ? L"" : suggested.substr(0, cut + 1);
-  const std::wstring name = cut == std::wstring::npos ? suggested : suggested.substr(cut + 1);
-  std::vector<wchar_t> file(32768, L'\0');
-  std::copy_n(name.begin(), std::min(name.size(), file.size() - 1), file.begin());
-  OPENFILENAMEW ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = hwnd_;
-  ofn.lpstrFilter = L"Bitmap (*.bmp)\0*.bmp\0";
-  ofn.lpstrFile = file.data();
-  ofn.nMaxFile = static_cast<DWORD>(file.size());
-  ofn.lpstrInitialDir = dir.empty() ? nullptr : dir.c_str();
-  ofn.lpstrDefExt = L"bmp";
-  // As on Linux, replacing an existing file asks first.
-  ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR |
-              OFN_EXPLORER;
-  Event e;
-  e.type = Event::Type::DialogClosed;
-  if (GetSaveFileNameW(&ofn)) e.text = WideToUtf8(file.data());
-  Push(std::move(e));
+  if (dialog_.joinable()) return;  // one dialog at a time
+  dialogDone_ = false;
+  // The dialog runs on a thread of its own, so the game keeps ticking while it is open, as on
+  // Linux; it owns (and so disables) the game window, and posts its answer back.
+  dialog_ = std::thread([this, suggested = Utf8ToWide(suggestedPath)] {
+    dialogThread_ = GetCurrentThreadId();
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const size_t cut = suggested.find_last_of(L"\\/");
+    const std::wstring dir = cut == std::wstring::npos ? L"" : suggested.substr(0, cut + 1);
+    const std::wstring name = cut == std::wstring::npos ? suggested : suggested.substr(cut + 1);
+    std::vector<wchar_t> file(32768, L'\0');
+    std::copy_n(name.begin(), std::min(name.size(), file.size() - 1), file.begin());
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = hwnd_;
+    ofn.lpstrFilter = L"Bitmap (*.bmp)\0*.bmp\0";
+    ofn.lpstrFile = file.data();
+    ofn.nMaxFile = static_cast<DWORD>(file.size());
+    ofn.lpstrInitialDir = dir.empty() ? nullptr : dir.c_str();
+    ofn.lpstrDefExt = L"bmp";
+    // As on Linux, replacing an existing file asks first.
+    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR |
+                OFN_EXPLORER;
+    dialogAnswer_ = GetSaveFileNameW(&ofn) ? WideToUtf8(file.data()) : std::string();
+    CoUninitialize();
+    dialogDone_ = true;
+    PostMessageW(hwnd_, kDialogDone, 0, 0);
+  });
 }
 
 void Win32Platform::ShowMessage(const std::string& text) {

@@ -5,11 +5,13 @@
 #include <windows.h>
 #undef CreateWindow  // the interface's method, not the Win32 macro
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "shell/platform.h"
@@ -22,6 +24,9 @@ HRGN RegionFromBoxes(const std::vector<Rect>& boxes);
 
 // The damaged rectangles worth pushing: clipped to the surface, empty and covered ones dropped.
 std::vector<Rect> RectsToPush(const std::vector<Rect>& damage, int width, int height);
+
+// The game's key code for a WM_KEYDOWN virtual key.
+int GameKey(WPARAM virtualKey);
 
 class Win32Platform final : public Platform {
  public:
@@ -83,6 +88,10 @@ class Win32Platform final : public Platform {
   std::vector<Rect> damage_;
   std::deque<Event> queue_;
   std::map<int, std::vector<uint8_t>> clips_;
+  std::thread dialog_;       // the save dialog, while it is open
+  std::string dialogAnswer_;  // written by that thread, read after it has been joined
+  std::atomic<DWORD> dialogThread_{0};
+  std::atomic<bool> dialogDone_{false};
   bool musicOpen_ = false;
   bool minimised_ = false;
 };

@@ -2,7 +2,6 @@
 # SIGTERM closes the game like its close button: it ends with status 0 and its records file
 # is written beside the executable.
 GAME=$1
-CHECK_RECORDS=${2:-1}
 source "$(dirname "$0")/lib.sh"
 start_x
 start_game
@@ -19,11 +18,8 @@ status=0
 wait "$GAME_PID" || status=$?
 GAME_PID=
 [ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
-if [ "$CHECK_RECORDS" = 1 ]; then
-  [ -s "$WORK/game/Sarn_sys.ini" ] || fail "no records file Sarn_sys.ini after the close"
-  grep -q "^speed=55" "$WORK/game/Sarn_sys.ini" || fail "the records hold no speed"
-  echo "records:"; sed 's/^/  /' "$WORK/game/Sarn_sys.ini"
-else
-  echo "records file not checked: the records are not written yet in this build"
-fi
+[ -s "$WORK/game/Sarn_sys.ini" ] || fail "no records file Sarn_sys.ini after the close"
+grep -q "^speed=55" "$WORK/game/Sarn_sys.ini" || fail "the records hold no speed"
+echo "records:"
+sed 's/^/  /' "$WORK/game/Sarn_sys.ini"
 echo PASS

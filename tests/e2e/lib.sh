@@ -12,11 +12,17 @@ WORK=$(mktemp -d)
 XVFB_PID=
 GAME_PID=
 
+# Ends what the test started, whatever their exit statuses.
+stop() {
+  [ -n "$1" ] || return 0
+  kill "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
 cleanup() {
-  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null && wait "$GAME_PID" 2>/dev/null
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  stop "$GAME_PID"
+  stop "${WM_PID:-}"
+  stop "$XVFB_PID"
   rm -rf "$WORK"
-  return 0
 }
 trap cleanup EXIT
 
@@ -26,7 +32,7 @@ fail() { echo "FAIL: $*"; [ -f "$WORK/stderr" ] && sed 's/^/  game: /' "$WORK/st
 start_x() {
   local fdfile="$WORK/display"
   Xvfb -displayfd 3 -screen 0 "${SCREEN:-1024x768x24}" -nolisten tcp -br 3>"$fdfile" \
-    2>"$WORK/xvfb.log" &
+    >/dev/null 2>"$WORK/xvfb.log" &
   XVFB_PID=$!
   for _ in $(seq 100); do
     [ -s "$fdfile" ] && break
@@ -41,7 +47,7 @@ start_x() {
 start_game() {
   mkdir -p "$WORK/game"
   cp "$GAME" "$WORK/game/marovane"
-  (cd "$WORK/game" && exec env SDL_AUDIODRIVER=dummy "$@" ./marovane 2>"$WORK/stderr") &
+  (cd "$WORK/game" && exec env SDL_AUDIODRIVER=dummy "$@" ./marovane >"$WORK/stdout" 2>"$WORK/stderr") &
   GAME_PID=$!
 }
 
@@ -75,4 +81,28 @@ screenshot() {
 # Prints the colour of pixel (x, y) of a PNG as "R,G,B".
 pixel() {
   convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+# Drags the window with the left button from client point (300, 300) in relative steps that
+# add up to (+25, +30), and fails unless the window moved by exactly that.
+drag_by_pointer() {
+  local wid=$1 x0 y0 x1 y1
+  read -r x0 y0 _ _ < <(window_geometry "$wid")
+  # A press in the view, on no button of the skin.
+  xdotool mousemove $((x0 + 300)) $((y0 + 300))
+  sleep 0.2
+  xdotool mousedown 1
+  sleep 0.2
+  # Relative moves: they reach the pointer state the game polls (see the platform notes).
+  for step in "10 0" "10 5" "20 20" "-- -15 10" "-- 0 -5"; do
+    xdotool mousemove_relative $step
+    sleep 0.1
+  done
+  sleep 0.2
+  xdotool mouseup 1
+  sleep 0.3
+  read -r x1 y1 _ _ < <(window_geometry "$wid")
+  echo "dragged from ($x0, $y0) to ($x1, $y1)"
+  [ "$((x1 - x0)) $((y1 - y0))" = "25 30" ] ||
+    fail "the drag moved the window by ($((x1 - x0)), $((y1 - y0))), not (25, 30)"
 }

@@ -11,7 +11,8 @@
 namespace marovane::testing {
 
 // Pixel colours that name their place: tag in the top bits, x and y below. Never pure white.
-constexpr uint32_t kPartsTag = 0x100000, kParts2Tag = 0x200000, kSkinTag = 0x300000;
+constexpr uint32_t kPartsTag = 0x100000, kParts2Tag = 0x200000, kSkinTag = 0x300000,
+                   kPortraitTag = 0x400000;
 inline uint32_t PlaceColour(uint32_t tag, int x, int y) {
   return tag | (static_cast<uint32_t>(x) << 10) | static_cast<uint32_t>(y);
 }
@@ -109,6 +110,7 @@ struct CarryRig {
         for (int x = 148; x < 151; ++x) fm.PartsBmp.SetPixel(x, y, kDotRed);
       fm.Parts2Bmp = PlacePicture(84, 51, kParts2Tag);
       fm.SkinBmp = PlacePicture(788, 567, kSkinTag);
+      fm.PortraitBmp = PlacePicture(400, 224, kPortraitTag);
       fm.WorldBmp = Pictures().world;
       fm.RevealBmp = Pictures().reveal;
       fm.LoadSheet(kStampSlot, "yp", 4, 1);

@@ -14,7 +14,12 @@ struct TempDir {
     char pattern[] = "/tmp/marovane-test-XXXXXX";
     path = std::string(::mkdtemp(pattern)) + "/";
   }
-  ~TempDir() { std::filesystem::remove_all(path); }
+  // Never throws: a leftover folder must not end the whole run (Windows refuses to remove
+  // paths longer than MAX_PATH through the C runtime).
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 

@@ -35,6 +35,24 @@ TEST(Wide, InvalidUtf8BecomesReplacementCharacter) {
   EXPECT_EQ(Utf8ToWide("a\xFF" "b"), L"a\uFFFD" L"b");
 }
 
+// Removes a folder and everything in it, by the "\\?\" form that reaches past MAX_PATH.
+void RemoveTree(const std::wstring& dir) {
+  WIN32_FIND_DATAW found;
+  HANDLE h = FindFirstFileW((dir + L"\\*").c_str(), &found);
+  if (h != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = found.cFileName;
+      if (name == L"." || name == L"..") continue;
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        RemoveTree(dir + L"\\" + name);
+      else
+        DeleteFileW((dir + L"\\" + name).c_str());
+    } while (FindNextFileW(h, &found));
+    FindClose(h);
+  }
+  RemoveDirectoryW(dir.c_str());
+}
+
 // A fresh folder with a name outside the ANSI code page, removed at the end.
 struct WideTempDir {
   std::wstring wide;
@@ -47,7 +65,7 @@ struct WideTempDir {
     wide += L"\\";
     utf8 = WideToUtf8(wide);
   }
-  ~WideTempDir() { std::filesystem::remove_all(std::filesystem::path(wide)); }
+  ~WideTempDir() { RemoveTree(L"\\\\?\\" + wide.substr(0, wide.size() - 1)); }
 };
 
 TEST(Files, AtomicReplaceUsesTheWideName) {
@@ -86,6 +104,22 @@ TEST(Files, GamePathsReachTheFileSystemAsUtf8) {
   const std::wstring name = dir.wide + L"Lunko \u266A.mid";
   CloseHandle(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
   EXPECT_TRUE(std::filesystem::is_regular_file(PathFromUtf8(WideToUtf8(name))));
+}
+
+TEST(Files, PathsLongerThanMaxPathWork) {
+  WideTempDir dir;
+  std::string deep = dir.utf8;
+  while (deep.size() < 400) deep += std::string(60, 'd') + "\\";
+  const std::filesystem::path deepPath = PathFromUtf8(deep);
+  EXPECT_TRUE(deepPath.wstring().starts_with(L"\\\\?\\")) << deep;
+  ASSERT_TRUE(std::filesystem::create_directories(deepPath));
+  const std::string file = deep + "Sarn_sys.ini";
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomic(file, "[records]\n", error)) << error;
+  ASSERT_TRUE(WriteFileAtomic(file, "[records]\nspeed=55\n", error)) << error;
+  EXPECT_EQ(ReadWholeFile(file).value_or("?"), "[records]\nspeed=55\n");
+  EXPECT_TRUE(std::filesystem::is_regular_file(PathFromUtf8(file)));
+  EXPECT_TRUE(DirAcceptsWrites(deep));
 }
 
 }  // namespace

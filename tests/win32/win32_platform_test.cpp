@@ -68,6 +68,15 @@ TEST(Push, ManyRectsBecomeTheirBoundingBox) {
   EXPECT_EQ(RectsToPush(damage, kW, kH), (std::vector<Rect>{Rect{0, 3, 395, 8}}));
 }
 
+TEST(Keys, KeypadDigitsAndMinusCountAsTheMainOnes) {
+  const std::pair<WPARAM, int> cases[] = {
+      {'A', 'A'},          {'0', '0'},           {VK_NUMPAD0, '0'},     {VK_NUMPAD9, '9'},
+      {VK_SUBTRACT, vk::kMinus}, {VK_OEM_MINUS, vk::kMinus}, {VK_BACK, vk::kBack},
+      {VK_RETURN, vk::kReturn},  {VK_SHIFT, vk::kShift},     {VK_LEFT, vk::kLeft},
+  };
+  for (const auto& [code, key] : cases) EXPECT_EQ(GameKey(code), key) << code;
+}
+
 class Window : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -1,20 +1,20 @@
 #!/usr/bin/env bash
-# Under a window manager: a window moved away, minimised and restored stands centred again,
-# repainted, and keeps its shape.
+# Under a window manager: the window starts centred, follows a pointer drag, stands centred
+# again after it was moved away, minimised and restored, is repainted and keeps its shape.
 GAME=$1
 XSHAPE_CHECK=${2:-}
 source "$(dirname "$0")/lib.sh"
 command -v openbox >/dev/null || { echo "SKIP: openbox is not installed"; exit 77; }
 start_x
-openbox >"$WORK/openbox.log" 2>&1 &
+openbox </dev/null >"$WORK/openbox.log" 2>&1 &
 WM_PID=$!
-trap 'kill $WM_PID 2>/dev/null; cleanup' EXIT
 sleep 0.5
 start_game
 wid=$(find_window)
 sleep 0.5
 read -r x y _ _ < <(window_geometry "$wid")
 [ "$x $y" = "118 86" ] || fail "under the window manager the window starts at ($x, $y)"
+drag_by_pointer "$wid"
 xdotool windowmove "$wid" 300 200
 sleep 0.3
 read -r x y _ _ < <(window_geometry "$wid")

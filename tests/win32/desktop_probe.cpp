@@ -1,0 +1,37 @@
+// Drives the backend's desktop services for the test script, which answers the dialogs with
+// xdotool:  desktop_probe save SUGGESTED   (prints the answer and whether the loop kept running)
+//           desktop_probe message TEXT      (returns once the message box is dismissed)
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "shell/win32/win32_platform.h"
+
+int main(int argc, char** argv) {
+  using namespace marovane;
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: desktop_probe save SUGGESTED | message TEXT\n");
+    return 2;
+  }
+  win32::Win32Platform plat(GetModuleHandleW(nullptr));
+  plat.CreateWindow(200, 100, "Marovane probe");
+  plat.ShowWindow();
+  if (std::strcmp(argv[1], "message") == 0) {
+    plat.ShowMessage(argv[2]);
+    std::printf("dismissed\n");
+    return 0;
+  }
+  plat.StartSaveDialog(argv[2]);
+  // The game's loop: events first, then a wait of at most one tick.
+  int rounds = 0;
+  for (;;) {
+    Event e;
+    while (plat.PollEvent(e))
+      if (e.type == Event::Type::DialogClosed) {
+        std::printf("answer: %s\nrounds while open: %d\n", e.text.c_str(), rounds);
+        return 0;
+      }
+    plat.WaitEvent(10);
+    ++rounds;
+  }
+}

@@ -1,0 +1,340 @@
+#!/usr/bin/env bash
+# Builds the Windows game and tests it under Wine (a private prefix, a private Xvfb):
+#  1. the game's unit and scenario suite, cross-built, with the same results as on Linux;
+#  2. the Win32 backend's own tests (region, pushed pixels, events, wait, keys, focus, files);
+#  3. a clip played through sndPlaySound, captured from Wine's ALSA output into a file, equal
+#     to the resource;
+#  4. the save dialog (its overwrite question, cancelling) and the message box, answered with
+#     xdotool;
+#  5. a smoke test of the real marovane.exe from its zip: it waits between ticks, its X shape
+#     is the outline, held arrow keys move the view, the title plate opens the manual, the
+#     close box sounds z100 and writes Sarn_sys.ini beside it.
+# Music cannot be checked here: Wine has no MIDI synthesiser on this machine.
+#   tools/test_windows.sh [i686] [x86_64]     (default: both; the smoke test runs on i686)
+# Prints a summary; exits non-zero when anything failed.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+arches=("$@")
+((${#arches[@]})) || arches=(i686 x86_64)
+
+tools/build_windows.sh "${arches[@]}" || { echo "FAIL: the Windows build"; exit 1; }
+
+results=()
+failed=0
+report() {  # report PASS|FAIL|SKIP name [detail]
+  results+=("$(printf '%-4s %s%s' "$1" "$2" "${3:+ ($3)}")")
+  [ "$1" = FAIL ] && failed=1
+  echo "$1: $2${3:+ ($3)}"
+}
+
+work=$root/build-windows-test
+rm -rf "$work/run"
+mkdir -p "$work/run"
+export WINEPREFIX=$work/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset WINEARCH
+
+# --- a private X server and Wine prefix ---
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -br 3>"$work/run/display" \
+  2>"$work/run/xvfb.log" &
+xvfb_pid=$!
+game_pid=
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  wineserver -k 2>/dev/null
+  kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  return 0
+}
+trap cleanup EXIT
+for _ in $(seq 100); do [ -s "$work/run/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(head -n1 "$work/run/display")"
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "Creating the Wine prefix $WINEPREFIX"
+  wineboot -i >/dev/null 2>&1
+fi
+# Windows opens .txt files with Notepad; Wine's fresh prefix lacks that one association.
+wine reg query 'HKCR\.txt' >/dev/null 2>&1 ||
+  wine reg add 'HKCR\.txt' /ve /d txtfile /f >/dev/null 2>&1
+
+
+# Wine's sound goes to a file: ALSA's default device becomes a file plugin over the null device.
+sound_home() {  # sound_home DIR FILE: a HOME whose .asoundrc writes all sound to FILE
+  mkdir -p "$1"
+  cat >"$1/.asoundrc" <<EOF
+pcm.!default {
+  type file
+  slave.pcm "null"
+  file "$2"
+  format "raw"
+}
+EOF
+}
+
+# --- 1. the unit suite: the same tests with the same outcomes as on Linux ---
+linux_ref=$root/build-windows-test/linux
+cmake -S . -B "$linux_ref" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAROVANE_GAME=OFF \
+      -DMAROVANE_BENCH=OFF >/dev/null && ninja -C "$linux_ref" marovane_tests >/dev/null
+"$linux_ref/tests/marovane_tests" --gtest_output="xml:$work/run/linux.xml" >"$work/run/linux.log" 2>&1
+outcomes() {  # outcomes XML: "Suite.Test outcome" per line, sorted
+  python3 - "$1" <<'EOF'
+import sys, xml.etree.ElementTree as ET
+rows = []
+for case in ET.parse(sys.argv[1]).getroot().iter("testcase"):
+    if case.find("failure") is not None:
+        outcome = "failed"
+    elif case.get("result") == "skipped" or case.find("skipped") is not None:
+        outcome = "skipped"
+    else:
+        outcome = "passed"
+    rows.append(f'{case.get("classname")}.{case.get("name")} {outcome}')
+print("\n".join(sorted(rows)))
+EOF
+}
+outcomes "$work/run/linux.xml" >"$work/run/linux.txt"
+for a in "${arches[@]}"; do
+  exe=$root/build-windows-$a/tests/marovane_tests.exe
+  # A Windows path for the report: gtest takes "/work/..." as relative there.
+  timeout 600 wine "$exe" --gtest_output="xml:$(winepath -w "$work/run/win-$a.xml")" \
+    >"$work/run/win-$a.log" 2>&1
+  if [ ! -s "$work/run/win-$a.xml" ]; then
+    report FAIL "unit suite under Wine ($a)" "no results; see $work/run/win-$a.log"
+    continue
+  fi
+  outcomes "$work/run/win-$a.xml" >"$work/run/win-$a.txt"
+  counts=$(awk '{n[$2]++} END {printf "%d passed, %d skipped, %d failed", n["passed"], n["skipped"], n["failed"]}' "$work/run/win-$a.txt")
+  if ! diff -u "$work/run/linux.txt" "$work/run/win-$a.txt" >"$work/run/diff-$a.txt"; then
+    report FAIL "unit suite under Wine ($a) matches Linux" "$counts; differences in $work/run/diff-$a.txt"
+  elif grep -q ' failed$' "$work/run/win-$a.txt"; then
+    report FAIL "unit suite under Wine ($a)" "$counts, as on Linux"
+  else
+    report PASS "unit suite under Wine ($a), same outcomes as Linux" "$counts"
+  fi
+done
+
+# --- 2. the backend's own tests ---
+for a in "${arches[@]}"; do
+  if timeout 300 wine "$root/build-windows-$a/tests/win32/marovane_win32_tests.exe" \
+       >"$work/run/backend-$a.log" 2>&1; then
+    report PASS "Win32 backend tests ($a)" "$(grep -o '[0-9]* tests\? from [0-9]* test suites\? ran' "$work/run/backend-$a.log")"
+  else
+    report FAIL "Win32 backend tests ($a)" "see $work/run/backend-$a.log"
+  fi
+done
+
+# Whether WAV resource NAME's samples appear, whole or (with MIN_MS) at least the first MIN_MS
+# milliseconds of them, in the raw capture FILE.
+clip_in_capture() {  # clip_in_capture NAME FILE [MIN_MS]
+  python3 - "$root/assets/res" "$1" "$2" "${3:-0}" <<'EOF'
+import glob, os, sys, wave
+res, name, capture, min_ms = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+path = [p for p in glob.glob(os.path.join(res, "*")) if os.path.basename(p).lower() == name.lower() + ".wav"][0]
+w = wave.open(path)
+pcm = w.readframes(w.getnframes())
+got = open(capture, "rb").read() if os.path.exists(capture) else b""
+need = len(pcm) if min_ms == 0 else min(len(pcm), w.getframerate() * w.getsampwidth() * min_ms // 1000)
+print(f"capture {len(got)} bytes, clip {len(pcm)} bytes, looking for the first {need}")
+sys.exit(0 if need and pcm[:need] in got else 1)
+EOF
+}
+
+# --- 3. a clip through sndPlaySound, captured ---
+if ls "$root"/assets/res/[Zz]100.wav >/dev/null 2>&1; then
+  sound_home "$work/run/home-clip" "$work/run/clip.raw"
+  HOME=$work/run/home-clip timeout 60 wine "$root/build-windows-i686/tests/win32/clip_probe.exe" z100 \
+    >"$work/run/clip.log" 2>&1
+  if clip_in_capture z100 "$work/run/clip.raw" >>"$work/run/clip.log"; then
+    report PASS "clip z100 captured from Wine's ALSA output equals the resource"
+  else
+    report FAIL "clip z100 captured from Wine's ALSA output equals the resource" "$(tail -n1 "$work/run/clip.log")"
+  fi
+else
+  report SKIP "clip capture" "no z100 clip in assets/res"
+fi
+
+# --- 4. the save dialog and the message box, answered with xdotool ---
+wait_window() {  # wait_window NAME-REGEX: prints the id of the visible window once it is there
+  local w=
+  for _ in $(seq 100); do
+    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+press() {  # press WINDOW KEY
+  xdotool windowfocus --sync "$1" 2>/dev/null || true
+  xdotool key --window "$1" "$2"
+}
+probe=$root/build-windows-i686/tests/win32/desktop_probe.exe
+dialog_test() {
+  local target wtarget dlg confirm
+  target=$work/run/saved\ picture.bmp
+  : >"$target"  # it exists: the dialog must ask before replacing it
+  wtarget=$(winepath -w "$target")
+  timeout 60 wine "$probe" save "$wtarget" >"$work/run/dialog.log" 2>&1 &
+  local pid=$!
+  if ! dlg=$(wait_window '^Save As$'); then
+    report FAIL "save dialog opens" "no dialog window"; kill "$pid"; return
+  fi
+  press "$dlg" Return
+  sleep 1
+  confirm=$(xdotool search --onlyvisible --name '.' 2>/dev/null | while read -r w; do
+    n=$(xdotool getwindowname "$w"); [ "$n" != "Save As" ] && [ "$n" != "Marovane probe" ] && echo "$w"
+  done | head -n1)
+  if [ -z "$confirm" ]; then
+    report FAIL "save dialog asks before replacing an existing file" "no question appeared"
+    kill "$pid"; return
+  fi
+  press "$confirm" Return
+  wait "$pid"
+  sed -i 's/\r$//' "$work/run/dialog.log"  # the C runtime writes CRLF
+  if grep -qxF "answer: $wtarget" "$work/run/dialog.log" &&
+     grep -q 'rounds while open: [1-9]' "$work/run/dialog.log"; then
+    report PASS "save dialog: suggested name, asks before replacing, answers the path, loop runs meanwhile"
+  else
+    report FAIL "save dialog answers the chosen path" "$(tr '\n' ' ' <"$work/run/dialog.log")"
+  fi
+  # Cancelling answers nothing.
+  timeout 60 wine "$probe" save "$wtarget" >"$work/run/dialog-cancel.log" 2>&1 &
+  pid=$!
+  if dlg=$(wait_window '^Save As$'); then press "$dlg" Escape; fi
+  wait "$pid"
+  sed -i 's/\r$//' "$work/run/dialog-cancel.log"
+  if grep -qx 'answer: ' "$work/run/dialog-cancel.log"; then
+    report PASS "save dialog: cancelling answers an empty path"
+  else
+    report FAIL "save dialog: cancelling answers an empty path" "$(tr '\n' ' ' <"$work/run/dialog-cancel.log")"
+  fi
+  # The message box blocks until it is dismissed.
+  timeout 60 wine "$probe" message "Resource base (BMP) not found" >"$work/run/message.log" 2>&1 &
+  pid=$!
+  if dlg=$(wait_window '^Marovane$'); then
+    sleep 0.3
+    kill -0 "$pid" 2>/dev/null && local waiting=1
+    press "$dlg" Return
+  fi
+  wait "$pid"
+  sed -i 's/\r$//' "$work/run/message.log"
+  if [ "${waiting:-0}" = 1 ] && grep -qx dismissed "$work/run/message.log"; then
+    report PASS "message box waits until dismissed"
+  else
+    report FAIL "message box waits until dismissed" "$(tr '\n' ' ' <"$work/run/message.log")"
+  fi
+}
+dialog_test
+
+# --- 5. the real marovane.exe ---
+smoke() {
+  local zip game shot_a shot_b wid x y w h
+  zip=$(ls "$root"/build-windows-i686/marovane-win32.zip)
+  game=$work/run/game
+  rm -rf "$game" && mkdir -p "$game" && (cd "$game" && unzip -q "$zip")
+  [ -f "$game/Marovane/marovane.exe" ] && [ -f "$game/Marovane/Lunko.mid" ] &&
+    [ -f "$game/Marovane/Manual.txt" ] &&
+    report PASS "zip holds marovane.exe with Lunko.mid and Manual.txt beside it" ||
+    report FAIL "zip holds marovane.exe with Lunko.mid and Manual.txt beside it"
+  if [ ! -f "$root/assets/res/BASE.bmp" ] && [ ! -f "$root/assets/res/base.bmp" ]; then
+    report SKIP "smoke test of marovane.exe" "the art is not in assets/res yet"
+    return
+  fi
+  sound_home "$work/run/home-game" "$work/run/game.raw"
+  (cd "$game/Marovane" && HOME=$work/run/home-game exec wine ./marovane.exe \
+     >"$work/run/game.log" 2>&1) &
+  game_pid=$!
+  wid=
+  for _ in $(seq 150); do
+    wid=$(xdotool search --onlyvisible --name '^Marovane$' 2>/dev/null | head -n1)
+    [ -n "$wid" ] && break
+    sleep 0.1
+  done
+  if [ -z "$wid" ]; then
+    report FAIL "marovane.exe shows its window" "see $work/run/game.log"
+    return
+  fi
+  sleep 1.5
+  read -r x y w h < <(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x=$NF}
+    /Absolute upper-left Y/ {y=$NF} /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}')
+  report PASS "marovane.exe shows its window" "${w}x${h} at $x,$y"
+
+  # Between ticks the loop waits (MsgWaitForMultipleObjectsEx) instead of spinning on the clock.
+  cpu_ticks() { awk '{print $14 + $15}' "/proc/$game_pid/stat"; }
+  local c0 c1 pct
+  c0=$(cpu_ticks); sleep 3; c1=$(cpu_ticks)
+  pct=$(( (c1 - c0) * 100 / (3 * $(getconf CLK_TCK)) ))
+  if [ "$pct" -lt 25 ]; then
+    report PASS "the running game waits between ticks" "${pct}% of a core over 3 s"
+  else
+    report FAIL "the running game waits between ticks" "${pct}% of a core over 3 s"
+  fi
+
+  # The X shape, read back from the server, against the outline, pixel for pixel.
+  local xshape=$work/xshape_check
+  g++ -std=c++20 -O1 -I"$root" "$root/tests/e2e/xshape_check.cpp" "$root/shell/window_shape.cpp" \
+      -lX11 -lXext -o "$xshape" 2>"$work/run/xshape_build.log"
+  if "$xshape" "$wid" >"$work/run/xshape.log" 2>&1; then
+    report PASS "X shape equals the outline" "$(tail -n1 "$work/run/xshape.log")"
+  else
+    report FAIL "X shape equals the outline" "$(tail -n1 "$work/run/xshape.log")"
+  fi
+
+  # Held arrow keys (longer than 100 ms) move the view.
+  view() { xwd -root -silent | convert xwd:- -crop "643x559+$((x + 4))+$((y + 4))" +repage "$1"; }
+  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+  sleep 0.3
+  shot_a=$work/run/view-before.png
+  shot_b=$work/run/view-after.png
+  view "$shot_a"
+  xdotool keydown Left; sleep 0.6; xdotool keyup Left
+  xdotool keydown Up; sleep 0.6; xdotool keyup Up
+  sleep 0.3
+  view "$shot_b"
+  local changed
+  changed=$(compare -metric AE "$shot_a" "$shot_b" null: 2>&1 | cut -d' ' -f1)
+  if [ "${changed%.*}" -gt 500 ] 2>/dev/null; then
+    report PASS "held arrow keys move the view" "$changed pixels changed"
+  else
+    report FAIL "held arrow keys move the view" "only ${changed:-?} pixels changed"
+  fi
+
+  # The title plate opens the manual with the shell's "open" (Wine's notepad here).
+  xdotool mousemove $((x + 700)) $((y + 50)) click 1
+  local manual
+  if manual=$(wait_window 'Manual'); then
+    report PASS "the title plate opens Manual.txt" "$(xdotool getwindowname "$manual")"
+    press "$manual" alt+F4
+  else
+    report FAIL "the title plate opens Manual.txt" "no window showed it"
+  fi
+  sleep 0.5
+  xdotool windowfocus --sync "$wid" 2>/dev/null || true
+
+  # The close box: press (z100 sounds), hold, release: the records are written beside the exe.
+  : >"$work/run/game.raw"  # the title plate's clip is gone: what follows is the close box's
+  xdotool mousemove $((x + 774)) $((y + 13)) mousedown 1
+  sleep 0.5
+  xdotool mouseup 1
+  for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$game_pid" 2>/dev/null; then
+    report FAIL "the close box ends the game" "still running"
+    kill "$game_pid" 2>/dev/null
+  elif [ -f "$game/Marovane/Sarn_sys.ini" ]; then
+    report PASS "the close box ends the game and writes Sarn_sys.ini beside the executable"
+  else
+    report FAIL "the close box writes Sarn_sys.ini beside the executable" "$(ls "$game/Marovane" | tr '\n' ' ')"
+  fi
+  game_pid=
+  # The release closes the game, which cuts the clip: at least its first 200 ms must be there.
+  if clip_in_capture z100 "$work/run/game.raw" 200 >"$work/run/game-clip.log"; then
+    report PASS "the close box's press sounds z100 in the game (captured)"
+  else
+    report FAIL "the close box's press sounds z100 in the game (captured)" "$(tail -n1 "$work/run/game-clip.log")"
+  fi
+}
+smoke
+
+echo
+echo "== Windows build under Wine: summary =="
+printf '%s\n' "${results[@]}"
+echo "Not checked here: MIDI music (no synthesiser under Wine on this machine)."
+exit "$failed"
