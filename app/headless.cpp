@@ -2,6 +2,8 @@
 #include "app/headless.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 namespace marovane {
 
@@ -74,6 +76,21 @@ void HeadlessGame::DestroyOnQuit() {
   if (recorder_) recorder_->Finish();
   fm_->FormDestroy();
   destroyed_ = true;
+}
+
+bool PlaceScriptFiles(const InputScript& script, const std::string& dir, std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  for (const auto& [name, text] : script.files) {
+    const auto path = std::filesystem::path(dir) / name;
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f << text;
+    if (!f) {
+      error = "cannot write " + path.string();
+      return false;
+    }
+  }
+  return true;
 }
 
 int ScriptTicks(const InputScript& script) {

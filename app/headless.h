@@ -53,6 +53,10 @@ class HeadlessGame {
   std::string error_;
 };
 
+// Writes the files a script carries (the records as the session began, the music) into
+// `dir`; false with a message when one cannot be written.
+bool PlaceScriptFiles(const InputScript& script, const std::string& dir, std::string& error);
+
 // How many ticks a script asks for: up to its last entry, and past every recorded tick.
 int ScriptTicks(const InputScript& script);
 

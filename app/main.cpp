@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +66,29 @@ class TickLogPlatform : public SdlPlatform {
   std::vector<std::pair<uint32_t, long long>> log_;
 };
 
+constexpr const char* kNoDisplay =
+    "marovane: no display found: run it on an X11 or Wayland desktop (DISPLAY or "
+    "WAYLAND_DISPLAY must name one)";
+
+// Whether SDL may look for a display at all. Unless a driver is chosen explicitly, the
+// display variables must name one: without them SDL would fall back to a window that
+// nobody sees.
+bool DisplayNamed() {
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  return set("SDL_VIDEODRIVER") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+// An invisible fallback driver that nobody asked for means there is no display.
+bool OnlyInvisibleDriver() {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (asked && *asked) return false;
+  const char* d = SDL_GetCurrentVideoDriver();
+  return !d || std::strcmp(d, "offscreen") == 0 || std::strcmp(d, "dummy") == 0;
+}
+
 uint64_t SeedFromClock() {
   const auto wall = std::chrono::system_clock::now().time_since_epoch().count();
   const auto mono = Clock::now().time_since_epoch().count();
@@ -77,10 +101,17 @@ int main(int, char**) {
   // Without this the window surface silently turns the window into an OpenGL one, which
   // loses its shape.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr,
-                 "marovane: cannot open a display (%s); run it on an X11 or Wayland desktop\n",
-                 SDL_GetError());
+  if (!DisplayNamed()) {
+    std::fprintf(stderr, "%s\n", kNoDisplay);
+    return 1;
+  }
+  // With only an X display named, SDL need not probe for Wayland (which complains on stderr
+  // when it finds none).
+  if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("WAYLAND_DISPLAY"))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || OnlyInvisibleDriver()) {
+    std::fprintf(stderr, "%s\n", kNoDisplay);
+    SDL_Quit();
     return 1;
   }
   int status = 0;

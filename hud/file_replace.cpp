@@ -1,6 +1,7 @@
 // Replacing a file atomically: temporary file beside it, flushed to disk, renamed over it.
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,8 +45,16 @@ std::string Why(const char* what, const std::string& path) {
 
 }  // namespace
 
-bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string& error,
+bool WriteFileAtomic(const std::string& linkOrPath, std::string_view bytes, std::string& error,
                      const WriteHook& hook) {
+  // A records file that is a link (kept in a synced folder, say) stays a link: the file it
+  // points to is the one replaced.
+  std::string path = linkOrPath;
+  std::error_code ec;
+  if (std::filesystem::is_symlink(path, ec)) {
+    const auto target = std::filesystem::weakly_canonical(path, ec);
+    if (!ec) path = target.string();
+  }
   // A name of our own beside the target, so the rename never crosses file systems.
   static unsigned serial = 0;
   std::string temp;

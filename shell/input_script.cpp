@@ -307,6 +307,21 @@ bool ParseInputScript(const std::string& text, InputScript& out, std::string& er
       out.seed = static_cast<uint64_t>(v);
       continue;
     }
+    if (w[0] == "file") {
+      // The rest after the name is one line of the file, escaped like a dialog's path.
+      if (w.size() < 2 || w[1].find('/') != std::string::npos || w[1] == "..")
+        return fail("file needs a plain file name");
+      std::string& content = out.files[w[1]];
+      const size_t at = line.find(w[1], line.find("file") + 4) + w[1].size();
+      if (at < line.size()) content += UnescapePath(line.substr(at + 1)) + "\n";
+      continue;
+    }
+    if (w[0] == "music-opens") {
+      bool b;
+      if (w.size() != 2 || !ParseBit(w[1], b)) return fail("music-opens 0 or 1");
+      out.musicOpens = b;
+      continue;
+    }
     if (w[0] == "initial-paint") {
       bool b;
       if (w.size() != 2 || !ParseBit(w[1], b)) return fail("initial-paint 0 or 1");
@@ -326,10 +341,25 @@ bool ParseInputScript(const std::string& text, InputScript& out, std::string& er
   return true;
 }
 
+std::string FileLines(const std::string& name, const std::string& text) {
+  if (text.empty()) return "file " + name + "\n";
+  std::string t;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    t += "file " + name + " " + EscapePath(text.substr(start, end - start)) + "\n";
+    start = end + 1;
+  }
+  return t;
+}
+
 std::string WriteInputScript(const InputScript& s) {
   std::string t = "# marovane input script\n";
   if (s.seed) t += "seed " + std::to_string(*s.seed) + "\n";
   if (!s.initialPaint) t += "initial-paint 0\n";
+  for (const auto& [name, text] : s.files) t += FileLines(name, text);
+  if (s.musicOpens) t += std::string("music-opens ") + (*s.musicOpens ? "1" : "0") + "\n";
   for (const auto& [tick, in] : s.ticks) {
     const std::string n = std::to_string(tick) + " ";
     for (const Event& e : in.events) t += n + EventText(e) + "\n";

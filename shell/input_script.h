@@ -27,6 +27,10 @@ struct TickInput {
 struct InputScript {
   std::optional<uint64_t> seed;
   bool initialPaint = true;  // the window's first paint before tick 0, as the program makes it
+  // Files of the executable's directory as the session began (the records, the music), by
+  // name; a replay puts them in place so that start-up reads what the game read.
+  std::map<std::string, std::string> files;
+  std::optional<bool> musicOpens;  // whether the platform could play the music
   std::map<int, TickInput> ticks;
 
   // The highest tick number that has an entry; -1 for an empty script.
@@ -41,6 +45,8 @@ std::string WriteInputScript(const InputScript& script);
 std::string EventText(const Event& e);
 std::string HoldText(const std::set<PolledKey>& keys);
 std::string KeyCodeText(int key);
+// A file's text as `file NAME LINE` lines (one `file NAME` line for an empty file).
+std::string FileLines(const std::string& name, const std::string& text);
 const char* PolledKeyName(PolledKey k);
 
 }  // namespace marovane

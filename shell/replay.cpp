@@ -1,6 +1,11 @@
 // The replay recorder and the replay platform.
 #include "shell/replay.h"
 
+#include <filesystem>
+#include <sstream>
+
+#include "app/game_state.h"
+
 namespace marovane {
 
 namespace {
@@ -33,7 +38,24 @@ RecordingPlatform::RecordingPlatform(Platform& inner, const std::string& path, u
     return;
   }
   out_ << "# marovane replay\nseed " << seed << "\n";
+  // What start-up will find beside the executable. The music's notes do not matter to the
+  // game, only that the file is there.
+  const std::string dir = inner_.ExecutableDir();
+  if (std::ifstream records(dir + IniName, std::ios::binary); records) {
+    std::stringstream text;
+    text << records.rdbuf();
+    out_ << FileLines(IniName, text.str());
+  }
+  std::error_code ec;
+  const std::string music = std::string(MidiBase) + ".mid";
+  if (std::filesystem::is_regular_file(dir + music, ec)) out_ << FileLines(music, "");
   out_.flush();
+}
+
+bool RecordingPlatform::OpenMusic(const std::string& path, std::string& error) {
+  const bool opens = inner_.OpenMusic(path, error);
+  if (out_.is_open() && !finished_) out_ << "music-opens " << (opens ? 1 : 0) << "\n";
+  return opens;
 }
 
 RecordingPlatform::~RecordingPlatform() { Finish(); }
@@ -107,6 +129,7 @@ void RecordingPlatform::WritePendingEvents() {
 }
 
 ReplayPlatform::ReplayPlatform(const InputScript& script) : script_(script) {
+  if (script_.musicOpens) musicOpens = *script_.musicOpens;
   // What tick 0 says holds from the start, so that start-up sees it too.
   if (auto it = script_.ticks.find(0); it != script_.ticks.end()) Apply(it->second);
 }

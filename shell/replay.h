@@ -15,7 +15,9 @@
 
 namespace marovane {
 
-// Forwards everything to `inner` and writes, as an input script: the seed; every event that
+// Forwards everything to `inner` and writes, as an input script: the seed; the records file
+// and whether there is music beside the executable, and whether the music could be played;
+// every event that
 // PollEvent hands out, tagged with the tick it came before; the answers of KeyHeld and
 // HasFocus in each tick (as the held set, or as the answer sequence when they changed within
 // the tick); and the clock each tick started at.
@@ -50,9 +52,7 @@ class RecordingPlatform : public Platform {
   void LoadClip(int i, std::span<const uint8_t> wav) override { inner_.LoadClip(i, wav); }
   void PlayClip(int i) override { inner_.PlayClip(i); }
   void StopClip() override { inner_.StopClip(); }
-  bool OpenMusic(const std::string& path, std::string& error) override {
-    return inner_.OpenMusic(path, error);
-  }
+  bool OpenMusic(const std::string& path, std::string& error) override;
   void PlayMusic() override { inner_.PlayMusic(); }
   void OpenDocument(const std::string& path) override { inner_.OpenDocument(path); }
   void StartSaveDialog(const std::string& suggested) override {

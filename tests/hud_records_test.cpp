@@ -423,6 +423,16 @@ TEST(HudFileReplace, CreatesAMissingFileAndReplacesAnExistingOneKeepingItsMode) 
   EXPECT_NE(error.find("no/such/dir"), std::string::npos) << error;
 }
 
+TEST(HudFileReplace, ALinkedFileIsReplacedWhereTheLinkPoints) {
+  TempDir dir;
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomic(dir / "real", "old", error));
+  std::filesystem::create_symlink(dir / "real", dir / "link");
+  ASSERT_TRUE(WriteFileAtomic(dir / "link", "new", error)) << error;
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link"));
+  EXPECT_EQ(ReadWholeFile(dir / "real"), "new");
+}
+
 TEST(HudRecords, FailedSaveKeepsTheOldFileAndNamesItInTheMessage) {
   HookGuard guard;
   TempDir dir;

@@ -69,6 +69,10 @@ TEST(InputScript, ReadsStateLinesAndHeader) {
       "# a comment\n"
       "seed 77\n"
       "initial-paint 0\n"
+      "file Sarn_sys.ini [Sarn_sys.ini]\n"
+      "file Sarn_sys.ini total1=5 %25\n"
+      "file Lunko.mid\n"
+      "music-opens 0\n"
       "0 hold right up\n"
       "0 focus 1\n"
       "5 hold none\n"
@@ -83,6 +87,9 @@ TEST(InputScript, ReadsStateLinesAndHeader) {
   ASSERT_TRUE(ParseInputScript(text, s, error)) << error;
   EXPECT_EQ(s.seed, 77u);
   EXPECT_FALSE(s.initialPaint);
+  EXPECT_EQ(s.files["Sarn_sys.ini"], "[Sarn_sys.ini]\ntotal1=5 %\n");
+  EXPECT_EQ(s.files["Lunko.mid"], "");
+  EXPECT_EQ(s.musicOpens, false);
   EXPECT_EQ(*s.ticks[0].hold, (std::set<PolledKey>{PolledKey::Right, PolledKey::Up}));
   EXPECT_EQ(s.ticks[0].focus, true);
   EXPECT_TRUE(s.ticks[5].hold->empty());
@@ -127,6 +134,8 @@ TEST(InputScript, RefusesBadLinesNamingThem) {
       "3 seq space",       "3 seq nose 1",
       "3 paint now",       "seed",
       "initial-paint yes", "-1 paint",
+      "file",              "file ../up x",
+      "file a/b x",        "music-opens 2",
   };
   for (const char* line : bad) {
     InputScript s;

@@ -14,6 +14,7 @@
 #include "app/main_loop.h"
 #include "app/state_dump.h"
 #include "support/catalogue_fixture.h"
+#include "tools/sim/soak.h"
 
 namespace marovane {
 namespace {
@@ -173,14 +174,32 @@ Event MakeEvent(Event::Type type, int x = 0, int y = 0, MouseButton b = MouseBut
   return e;
 }
 
+// The dump without the lines that name the executable's directory.
+std::string WithoutPaths(const std::string& dump) {
+  std::istringstream in(dump);
+  std::string line, out;
+  while (std::getline(in, line))
+    if (line.rfind("ExeDir=", 0) != 0 && line.rfind("RecordsPath=", 0) != 0) out += line + "\n";
+  return out;
+}
+
 TEST(Replay, RecordedLoopSessionReplaysHeadlessToTheSameState) {
   const auto cat = testing::FullCatalogue();
   const ResourceStore res = cat.Store();
   const std::string path = TempPath("marovane_replay_session");
+  const std::filesystem::path liveDir = TempPath("marovane_replay_live_dir");
+  const std::filesystem::path replayDir = TempPath("marovane_replay_dir");
+  std::filesystem::create_directories(liveDir);
+  std::string error;
+  // Records that unlock the controls, and a music file the platform cannot play.
+  ASSERT_TRUE(WriteUnlockingRecords(liveDir.string(), error)) << error;
+  std::ofstream(liveDir / "Lunko.mid") << "MThd";
   constexpr uint64_t kSeed = 31337;
   std::string liveDump, liveFinal;
   {
     LivePlatform live;
+    live.exeDir = liveDir.string() + "/";
+    live.musicOpens = false;
     live.now = 100000;
     using T = Event::Type;
     live.timed = {
@@ -209,22 +228,30 @@ TEST(Replay, RecordedLoopSessionReplaysHeadlessToTheSameState) {
     liveFinal = DumpState(fm);
   }
   InputScript script;
-  std::string error;
   ASSERT_TRUE(ParseInputScript(ReadText(path), script, error)) << error;
   std::filesystem::remove(path);
   EXPECT_GT(ScriptTicks(script), 400);  // 25 s at about 55 ms a tick
+  EXPECT_EQ(script.files.count("Sarn_sys.ini"), 1u);
+  EXPECT_EQ(script.musicOpens, false);
+  ASSERT_TRUE(PlaceScriptFiles(script, replayDir.string(), error)) << error;
 
-  HeadlessGame game(res, script, "");
+  HeadlessGame game(res, script, replayDir.string());
   ASSERT_TRUE(game.Start(*script.seed));
   while (game.Ticks() < ScriptTicks(script) && game.Step()) {
   }
   EXPECT_EQ(game.Error(), "");
   game.HandleTrailingEvents();
   EXPECT_TRUE(game.Quit());
-  EXPECT_EQ(DiffDumps(liveDump, DumpState(game.Form())), "");
+  EXPECT_EQ(DiffDumps(WithoutPaths(liveDump), WithoutPaths(DumpState(game.Form()))), "");
+  EXPECT_EQ(game.Form().Total[1], 12000);  // the records the session began with
+  EXPECT_TRUE(game.Form().Unlock10000);
   game.Finish();
   EXPECT_TRUE(game.Destroyed());
-  EXPECT_EQ(DiffDumps(liveFinal, DumpState(game.Form())), "");
+  EXPECT_EQ(DiffDumps(WithoutPaths(liveFinal), WithoutPaths(DumpState(game.Form()))), "");
+  EXPECT_EQ(ReadText((liveDir / "Sarn_sys.ini").string()),
+            ReadText((replayDir / "Sarn_sys.ini").string()));
+  std::filesystem::remove_all(liveDir);
+  std::filesystem::remove_all(replayDir);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ struct SoakRun {
   std::string Run(int n, bool events = true) {
     for (int i = 0; i < n; ++i) {
       const int t = game.Ticks();
-      script.ticks[t] = input.Next(fm(), t);
+      script.ticks[t] = input.Next(fm());
       if (!events) script.ticks[t].events.clear();
       const bool hadEvents = !script.ticks[t].events.empty();
       if (!game.Step()) return "the game stopped: " + game.Error();

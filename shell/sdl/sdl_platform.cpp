@@ -133,6 +133,30 @@ int VirtualKey(SDL_Keycode sym) {
   }
 }
 
+// Keeps the sound libraries' own diagnostics (ALSA prints a dozen lines when there is no sound
+// card) off the terminal while it lives; the game says what matters in one line.
+class StderrMuted {
+ public:
+  StderrMuted() : saved_(dup(2)) {
+    std::fflush(stderr);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, 2);
+    if (null >= 0) close(null);
+  }
+  ~StderrMuted() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      dup2(saved_, 2);
+      close(saved_);
+    }
+  }
+  StderrMuted(const StderrMuted&) = delete;
+  StderrMuted& operator=(const StderrMuted&) = delete;
+
+ private:
+  int saved_;
+};
+
 bool ShiftHeld() { return (SDL_GetModState() & KMOD_SHIFT) != 0; }
 
 // The user's pictures folder: XDG_PICTURES_DIR, else ~/Pictures when it exists; empty if none.
@@ -219,6 +243,9 @@ void SdlPlatform::Present() {
   }
   SDL_Surface* win = SDL_GetWindowSurface(window_);
   if (!win) {
+    if (!surfaceWarned_)
+      Warn(std::string("Marovane: the window cannot be drawn: ") + SDL_GetError());
+    surfaceWarned_ = true;
     damage_.clear();
     return;
   }
@@ -429,16 +456,19 @@ void SdlPlatform::OpenAudio() {
   soundFont_ = FindSoundFonts();
   // The soundfont must be chosen before the device opens, or Debian's default wins.
   if (!soundFont_.empty()) Mix_SetSoundFonts(soundFont_.c_str());
-  // Mended: no device means a silent game, said once on stderr.
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Warn(std::string("Marovane: no audio device (") + SDL_GetError() +
-         "); the game runs without sound.");
-    return;
+  std::string failure;
+  {
+    StderrMuted quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      failure = SDL_GetError();
+    } else if (Mix_OpenAudio(kAudioRate, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
+      failure = Mix_GetError();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
   }
-  if (Mix_OpenAudio(kAudioRate, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
-    Warn(std::string("Marovane: the audio device cannot be opened (") + Mix_GetError() +
-         "); the game runs without sound.");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  // Mended: no device means a silent game, said once on stderr.
+  if (!failure.empty()) {
+    Warn("Marovane: no audio device (" + failure + "); the game runs without sound.");
     return;
   }
   Mix_Init(MIX_INIT_MID);
@@ -574,8 +604,21 @@ bool SdlPlatform::PollDialog(Event& e) {
   // The answer is the first line; a cancel (or any failure) gives none.
   std::string path = dialogOut_.substr(0, dialogOut_.find('\n'));
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) path.clear();
-  // The dialog adds no extension of its own: a name without one gets ".bmp".
-  if (!path.empty() && std::filesystem::path(path).extension().empty()) path += ".bmp";
+  // The dialog adds no extension of its own: a name without one gets ".bmp". The dialog asked
+  // about the bare name only, so a picture that already has the full name is kept and a free
+  // name beside it is taken instead.
+  if (!path.empty() && std::filesystem::path(path).extension().empty()) {
+    std::error_code ec;
+    if (std::filesystem::exists(path + ".bmp", ec)) {
+      const std::filesystem::path bare(path);
+      std::string dir = bare.parent_path().string();
+      if (!dir.empty() && dir.back() != '/') dir += '/';
+      path = FreeNameIn(dir, bare.filename().string() + ".bmp");
+      ShowMessage("A picture of that name already exists, so this one is saved as\n" + path);
+    } else {
+      path += ".bmp";
+    }
+  }
   e = Event{};
   e.type = Event::Type::DialogClosed;
   e.text = path;

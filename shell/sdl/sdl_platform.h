@@ -66,6 +66,7 @@ class SdlPlatform : public Platform {
   bool shaped_ = false;     // the window was created as a shaped window
   bool hasShape_ = false;   // its shape has been applied
   bool minimised_ = false;  // a minimise was seen and no restore since
+  bool surfaceWarned_ = false;
   Point pos_{0, 0};         // where the game last put the window
   Bitmap surface_;
   std::vector<Rect> damage_;

@@ -33,6 +33,17 @@ grep -qxF -- "--confirm-overwrite" "$WORK/zenity.args" || fail "zenity was not a
 [ ! -e "$WORK/pwned" ] || fail "a shell ran the path"
 echo "zenity: $out"
 
+# A name typed without its extension gets ".bmp"; the dialog confirmed only the bare name, so
+# an existing picture of the full name is not replaced: a free name is taken and told.
+touch "$WORK/chosen.bmp"
+out=$(run save "$tricky" 2>"$WORK/err")
+[ "$out" = "closed:$WORK/chosen-2.bmp" ] || fail "zenity answer over an existing picture: got '$out'"
+# SDL shows its message box through zenity when it finds one, so the stand-in may take it.
+grep -qF "$WORK/chosen-2.bmp" "$WORK/err" "$WORK/zenity.args" ||
+  fail "no message said where the picture goes"
+rm "$WORK/chosen.bmp"
+echo "zenity, existing picture: $out"
+
 fake zenity "" 1
 out=$(run save "$tricky")
 [ "$out" = "closed:" ] || fail "a cancelled dialog answered '$out'"

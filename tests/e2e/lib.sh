@@ -82,3 +82,27 @@ screenshot() {
 pixel() {
   convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
 }
+
+# Drags the window with the left button from client point (300, 300) in relative steps that
+# add up to (+25, +30), and fails unless the window moved by exactly that.
+drag_by_pointer() {
+  local wid=$1 x0 y0 x1 y1
+  read -r x0 y0 _ _ < <(window_geometry "$wid")
+  # A press in the view, on no button of the skin.
+  xdotool mousemove $((x0 + 300)) $((y0 + 300))
+  sleep 0.2
+  xdotool mousedown 1
+  sleep 0.2
+  # Relative moves: they reach the pointer state the game polls (see the platform notes).
+  for step in "10 0" "10 5" "20 20" "-- -15 10" "-- 0 -5"; do
+    xdotool mousemove_relative $step
+    sleep 0.1
+  done
+  sleep 0.2
+  xdotool mouseup 1
+  sleep 0.3
+  read -r x1 y1 _ _ < <(window_geometry "$wid")
+  echo "dragged from ($x0, $y0) to ($x1, $y1)"
+  [ "$((x1 - x0)) $((y1 - y0))" = "25 30" ] ||
+    fail "the drag moved the window by ($((x1 - x0)), $((y1 - y0))), not (25, 30)"
+}

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A session of the real game recorded with MAROVANE_REPLAY_OUT replays in the simulator to the
-# same end: the records the simulator's close writes equal the game's, and recording the
-# replay once more gives the same file.
+# same end: the replay brings the records the game started from, the records the simulator's
+# close writes equal the game's, and recording the replay once more gives the same file.
 GAME=$1
 SIM=$2
 source "$(dirname "$0")/lib.sh"
@@ -9,9 +9,8 @@ command -v "$SIM" >/dev/null || [ -x "$SIM" ] || fail "no simulator $SIM"
 
 # Records that unlock every control, as the soak makes them.
 "$SIM" --soak --ticks 0 --out "$WORK/prep" >/dev/null 2>&1 || fail "cannot make the records"
-mkdir -p "$WORK/game" "$WORK/replay-dir"
+mkdir -p "$WORK/game"
 cp "$WORK/prep/soak-exe/Sarn_sys.ini" "$WORK/game/"
-cp "$WORK/prep/soak-exe/Sarn_sys.ini" "$WORK/replay-dir/"
 
 start_x
 start_game MAROVANE_REPLAY_OUT="$WORK/session.replay"
@@ -51,13 +50,13 @@ cp "$WORK/session.replay" "$ARTEFACTS/session.replay"
 ticks=$(grep -c ' clock ' "$WORK/session.replay")
 [ "$ticks" -gt 50 ] || fail "only $ticks ticks recorded"
 
-"$SIM" --replay "$WORK/session.replay" --dir "$WORK/replay-dir" --out "$WORK/sim" \
+"$SIM" --replay "$WORK/session.replay" --out "$WORK/sim" \
        --dump-at end --record "$WORK/again.replay" 2>"$WORK/sim.log" ||
   { sed 's/^/  sim: /' "$WORK/sim.log"; fail "the replay did not run through"; }
 grep -q ', closed' "$WORK/sim.log" || fail "the replay did not close"
-cmp -s "$WORK/game/Sarn_sys.ini" "$WORK/replay-dir/Sarn_sys.ini" ||
-  fail "records differ: $(diff "$WORK/game/Sarn_sys.ini" "$WORK/replay-dir/Sarn_sys.ini")"
+cmp -s "$WORK/game/Sarn_sys.ini" "$WORK/sim/replay-exe/Sarn_sys.ini" ||
+  fail "records differ: $(diff "$WORK/game/Sarn_sys.ini" "$WORK/sim/replay-exe/Sarn_sys.ini")"
 diff <(grep -v '^#' "$WORK/session.replay") <(grep -v '^#' "$WORK/again.replay") >"$WORK/rediff" ||
   { head -20 "$WORK/rediff"; fail "recording the replay again gives another file"; }
-echo "replayed $ticks ticks; records:"; sed 's/^/  /' "$WORK/replay-dir/Sarn_sys.ini"
+echo "replayed $ticks ticks; records:"; sed 's/^/  /' "$WORK/sim/replay-exe/Sarn_sys.ini"
 echo PASS

@@ -191,6 +191,15 @@ int Run(const SimOptions& o) {
   const ResourceStore standInStore = standIn.Store();
   std::string dir = o.dir;
   if (!dir.empty()) std::filesystem::create_directories(dir);
+  if (dir.empty() && !script.files.empty()) {
+    // A replay brings the records it started from: they go into a directory of their own.
+    dir = (std::filesystem::path(o.out) / "replay-exe").string();
+    std::string error;
+    if (!PlaceScriptFiles(script, dir, error)) {
+      std::cerr << "marovane-sim: " << error << "\n";
+      return 2;
+    }
+  }
   if (o.soak && dir.empty()) {
     dir = (std::filesystem::path(o.out) / "soak-exe").string();
     std::filesystem::create_directories(dir);
@@ -212,10 +221,11 @@ int Run(const SimOptions& o) {
   while (game.Ticks() < ticks) {
     const int t = game.Ticks();
     ok &= Capture(o, game, t);
-    if (o.soak) script.ticks[t] = soakInput.Next(game.Form(), t);
+    if (o.soak) script.ticks[t] = soakInput.Next(game.Form());
     const bool events = script.ticks.count(t) && !script.ticks[t].events.empty();
     if (!game.Step()) break;
     if (!o.soak) continue;
+    script.ticks.erase(t);  // the soak's input is made afresh every tick; keep no history
     const std::string fault = checker.AfterTick(game.Form(), events);
     if (!fault.empty()) {
       std::cerr << "marovane-sim: soak seed " << seed << ", tick " << t << ": " << fault << "\n";

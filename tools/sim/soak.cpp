@@ -76,9 +76,8 @@ std::string Where(int x, int y) { return "(" + std::to_string(x) + "," + std::to
 
 }  // namespace
 
-TickInput SoakInput::Next(const TMarovaneFm& fm, int t) {
+TickInput SoakInput::Next(const TMarovaneFm& fm) {
   TickInput in;
-  (void)t;
   // The way of holding keys changes every few dozen ticks.
   if (--modeTicks_ <= 0) {
     modeTicks_ = 10 + Below(60);

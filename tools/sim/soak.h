@@ -16,8 +16,8 @@ namespace marovane {
 class SoakInput {
  public:
   explicit SoakInput(uint64_t seed) { rng_.Seed(seed, 0x50A4); }
-  // The input for tick `t` of the game in its present state.
-  TickInput Next(const TMarovaneFm& fm, int t);
+  // The input for the next tick of the game in its present state.
+  TickInput Next(const TMarovaneFm& fm);
 
  private:
   void AddEvents(const TMarovaneFm& fm, TickInput& in);

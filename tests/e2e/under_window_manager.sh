@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Under a window manager: a window moved away, minimised and restored stands centred again,
-# repainted, and keeps its shape.
+# Under a window manager: the window starts centred, follows a pointer drag, stands centred
+# again after it was moved away, minimised and restored, is repainted and keeps its shape.
 GAME=$1
 XSHAPE_CHECK=${2:-}
 source "$(dirname "$0")/lib.sh"
@@ -14,6 +14,7 @@ wid=$(find_window)
 sleep 0.5
 read -r x y _ _ < <(window_geometry "$wid")
 [ "$x $y" = "118 86" ] || fail "under the window manager the window starts at ($x, $y)"
+drag_by_pointer "$wid"
 xdotool windowmove "$wid" 300 200
 sleep 0.3
 read -r x y _ _ < <(window_geometry "$wid")
