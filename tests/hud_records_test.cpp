@@ -414,9 +414,11 @@ TEST(HudFileReplace, CreatesAMissingFileAndReplacesAnExistingOneKeepingItsMode) 
   ASSERT_TRUE(WriteFileAtomic(dir / "f", "one", error));
   EXPECT_EQ(ReadWholeFile(dir / "f"), "one");
   std::filesystem::permissions(dir / "f", std::filesystem::perms(0640));
+  // As the system keeps them: Windows keeps no such bits, only its own attributes.
+  const auto mode = std::filesystem::status(dir / "f").permissions();
   ASSERT_TRUE(WriteFileAtomic(dir / "f", "two!", error));
   EXPECT_EQ(ReadWholeFile(dir / "f"), "two!");
-  EXPECT_EQ(std::filesystem::status(dir / "f").permissions(), std::filesystem::perms(0640));
+  EXPECT_EQ(std::filesystem::status(dir / "f").permissions(), mode);
   EXPECT_FALSE(WriteFileAtomic(dir / "no/such/dir/f", "x", error));
   EXPECT_NE(error.find("no/such/dir"), std::string::npos) << error;
 }

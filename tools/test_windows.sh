@@ -206,6 +206,13 @@ dialog_test() {
   else
     report FAIL "save dialog: cancelling answers an empty path" "$(tr '\n' ' ' <"$work/run/dialog-cancel.log")"
   fi
+  # Quitting with the dialog open cancels it and ends.
+  timeout 30 wine "$probe" abandon "$wtarget" >"$work/run/dialog-abandon.log" 2>&1
+  if [ $? = 0 ] && grep -q 'quitting with the dialog open' "$work/run/dialog-abandon.log"; then
+    report PASS "save dialog: quitting while it is open cancels it"
+  else
+    report FAIL "save dialog: quitting while it is open cancels it" "$(tr '\n' ' ' <"$work/run/dialog-abandon.log")"
+  fi
   # The message box blocks until it is dismissed.
   timeout 60 wine "$probe" message "Resource base (BMP) not found" >"$work/run/message.log" 2>&1 &
   pid=$!

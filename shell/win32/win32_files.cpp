@@ -76,6 +76,19 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
   return true;
 }
 
+// Puts the temporary file in place of `path` in one step. An existing file is replaced with
+// ReplaceFile, so the new one keeps its attributes and access rights (as a replaced file keeps
+// its mode elsewhere); a new one is moved there. Write-through returns only once the move is on
+// disk, which is what flushing the directory does elsewhere.
+bool MoveOnto(const std::string& temp, const std::string& path) {
+  const std::wstring from = FileApiPath(temp), to = FileApiPath(path);
+  if (GetFileAttributesW(to.c_str()) != INVALID_FILE_ATTRIBUTES &&
+      ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                   nullptr))
+    return true;
+  return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
 }  // namespace
 
 std::filesystem::path PathFromUtf8(const std::string& utf8) { return FileApiPath(utf8); }
@@ -113,11 +126,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
   const bool closeAllowed = Allowed(hook, path, WriteStep::Close);
   const BOOL closed = file.Close();
   if (!closeAllowed || !closed) return fail("cannot close");
-  // Replaces the old file in one step; write-through returns only once the move is on disk,
-  // which is what flushing the directory does elsewhere.
-  if (!Allowed(hook, path, WriteStep::Rename) ||
-      !MoveFileExW(FileApiPath(temp).c_str(), FileApiPath(path).c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+  if (!Allowed(hook, path, WriteStep::Rename) || !MoveOnto(temp, path))
     return fail("cannot rename onto");
   Allowed(hook, path, WriteStep::SyncDir);  // nothing more to flush here
   return true;

@@ -124,11 +124,14 @@ Win32Platform::Win32Platform(HINSTANCE instance) : instance_(instance) {
 Win32Platform::~Win32Platform() {
   if (dialog_.joinable()) {
     // Cancel a dialog still open (the session ends, or the game quits under it).
+    // Our messages keep flowing meanwhile: the closing dialog sends some to its owner.
     while (!dialogDone_) {
       EnumThreadWindows(dialogThread_, CancelDialog, 0);
-      Sleep(20);
+      MsgWaitForMultipleObjectsEx(0, nullptr, 20, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+      MSG m;
+      while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
     }
-    dialog_.join();
+    if (dialog_.joinable()) dialog_.join();  // unless its end notice was handled just now
   }
   sndPlaySoundA(nullptr, 0);
   if (musicOpen_) mciSendStringW((std::wstring(L"close ") + kMusicAlias).c_str(), nullptr, 0,
@@ -324,7 +327,7 @@ LRESULT Win32Platform::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     }
     case kDialogDone: {
-      dialog_.join();  // the thread has finished: its answer is complete
+      if (dialog_.joinable()) dialog_.join();  // the thread has finished: its answer is complete
       Event e;
       e.type = Event::Type::DialogClosed;
       e.text = std::move(dialogAnswer_);

@@ -1,6 +1,7 @@
 // Drives the backend's desktop services for the test script, which answers the dialogs with
 // xdotool:  desktop_probe save SUGGESTED   (prints the answer and whether the loop kept running)
 //           desktop_probe message TEXT      (returns once the message box is dismissed)
+//           desktop_probe abandon SUGGESTED (quits with the dialog still open: it is cancelled)
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,7 +11,7 @@
 int main(int argc, char** argv) {
   using namespace marovane;
   if (argc != 3) {
-    std::fprintf(stderr, "usage: desktop_probe save SUGGESTED | message TEXT\n");
+    std::fprintf(stderr, "usage: desktop_probe save|abandon SUGGESTED | message TEXT\n");
     return 2;
   }
   win32::Win32Platform plat(GetModuleHandleW(nullptr));
@@ -22,6 +23,18 @@ int main(int argc, char** argv) {
     return 0;
   }
   plat.StartSaveDialog(argv[2]);
+  if (std::strcmp(argv[1], "abandon") == 0) {
+    const DWORD until = GetTickCount() + 1500;
+    while (GetTickCount() < until) {
+      Event e;
+      while (plat.PollEvent(e)) {
+      }
+      plat.WaitEvent(10);
+    }
+    std::printf("quitting with the dialog open\n");
+    std::fflush(stdout);
+    return 0;  // the platform's end cancels the dialog
+  }
   // The game's loop: events first, then a wait of at most one tick.
   int rounds = 0;
   for (;;) {
