@@ -424,6 +424,9 @@ TEST(HudFileReplace, CreatesAMissingFileAndReplacesAnExistingOneKeepingItsMode) 
 }
 
 TEST(HudFileReplace, ALinkedFileIsReplacedWhereTheLinkPoints) {
+#ifdef _WIN32
+  GTEST_SKIP() << "std::filesystem makes no symbolic links on Windows with this compiler";
+#endif
   TempDir dir;
   std::string error;
   ASSERT_TRUE(WriteFileAtomic(dir / "real", "old", error));

@@ -92,6 +92,13 @@ print("\n".join(sorted(rows)))
 EOF
 }
 outcomes "$work/run/linux.xml" >"$work/run/linux.txt"
+# Tests that cannot run on Windows skip there, each for a reason it prints; no other may differ.
+windows_only_skips=(
+  HudFileReplace.ALinkedFileIsReplacedWhereTheLinkPoints  # no symlinks in mingw's std::filesystem
+)
+for t in "${windows_only_skips[@]}"; do
+  sed -i "s/^$t passed\$/$t skipped/" "$work/run/linux.txt"
+done
 for a in "${arches[@]}"; do
   exe=$root/build-windows-$a/tests/marovane_tests.exe
   # A Windows path for the report: gtest takes "/work/..." as relative there.
