@@ -15,6 +15,31 @@ int32_t S32(const uint8_t* p) { return static_cast<int32_t>(U32(p)); }
 
 constexpr int kMaxSide = 16384;  // far above any picture of the game
 
+// Unpacks one row of Bpp-bit colour indices through the 256-entry table; false when an index
+// lies past the file's `colours` entries.
+template <int Bpp>
+bool UnpackRow(const uint8_t* src, uint32_t* dst, int32_t width, const uint32_t* palette,
+               uint32_t colours) {
+  constexpr int kPerByte = 8 / Bpp;
+  constexpr uint32_t kBits = (1u << Bpp) - 1;
+  uint32_t highest = 0;
+  int32_t x = 0;
+  for (; x + kPerByte <= width; x += kPerByte) {  // whole bytes
+    const uint32_t byte = *src++;
+    for (int i = 0; i < kPerByte; ++i) {
+      const uint32_t index = (byte >> (8 - Bpp - Bpp * i)) & kBits;
+      highest = index > highest ? index : highest;
+      dst[x + i] = palette[index];
+    }
+  }
+  for (int i = 0; x < width; ++x, ++i) {  // the pixels of a last, partly used byte
+    const uint32_t index = (uint32_t{*src} >> (8 - Bpp - Bpp * i)) & kBits;
+    highest = index > highest ? index : highest;
+    dst[x] = palette[index];
+  }
+  return highest < colours;
+}
+
 }  // namespace
 
 bool DecodeBmp(std::span<const uint8_t> data, Bitmap& out) {
@@ -58,21 +83,18 @@ bool DecodeBmp(std::span<const uint8_t> data, Bitmap& out) {
   for (int32_t row = 0; row < height; ++row) {
     const uint8_t* src = d + pixelOffset + stride * row;
     uint32_t* dst = bmp.Row(topDown ? row : height - 1 - row);
-    for (int32_t x = 0; x < width; ++x) {
-      uint32_t index;
-      switch (bpp) {
-        case 1: index = (src[x >> 3] >> (7 - (x & 7))) & 1; break;
-        case 4: index = (src[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF; break;
-        case 8: index = src[x]; break;
-        default: {
+    bool ok = true;
+    switch (bpp) {
+      case 1: ok = UnpackRow<1>(src, dst, width, palette, colours); break;
+      case 4: ok = UnpackRow<4>(src, dst, width, palette, colours); break;
+      case 8: ok = UnpackRow<8>(src, dst, width, palette, colours); break;
+      default:
+        for (int32_t x = 0; x < width; ++x) {
           const uint8_t* p = src + 3 * x;
           dst[x] = (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
-          continue;
         }
-      }
-      if (index >= colours) return false;
-      dst[x] = palette[index];
     }
+    if (!ok) return false;
   }
   out = std::move(bmp);
   return true;

@@ -82,6 +82,18 @@ void MaskedCopy(Bitmap& dst, int dx, int dy, const Bitmap& mask, const Bitmap& s
   if (dst.damage) dst.damage->push_back({dx, dy, dx + w, dy + h});
 }
 
+Bitmap SpriteMask(const Bitmap& sheet, int w, int h) {
+  Bitmap mask(w, h);
+  const int rows = std::min(h, sheet.Height()), cols = std::min(w, sheet.Width());
+  for (int y = 0; y < rows; ++y) {
+    const uint32_t* src = sheet.Row(y);
+    uint32_t* dst = mask.Row(y);
+    for (int x = 0; x < cols; ++x) dst[x] = src[x] == kWhite ? kBlack : kWhite;
+  }
+  mask.ReduceToMono();
+  return mask;
+}
+
 void BrushCopy(Bitmap& dst, int dx, int dy, const Bitmap& src, const Rect& s, uint32_t key) {
   int sx = s.left, sy = s.top, w = s.Width(), h = s.Height();
   if (!Clip(dst, dx, dy, src, sx, sy, w, h)) return;

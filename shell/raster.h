@@ -113,6 +113,9 @@ void DrawPicture(Bitmap& dst, int x, int y, const Bitmap& src);
 // The mask is the sheet cut to whole frames (no larger than the sheet).
 void MaskedCopy(Bitmap& dst, int dx, int dy, const Bitmap& mask, const Bitmap& sheet,
                 const Rect& s);
+// The 1-bit mask of a sprite sheet, w x h from its top-left corner: white where the sheet
+// holds a sprite pixel, black where it is pure white (the transparent colour).
+Bitmap SpriteMask(const Bitmap& sheet, int w, int h);
 // Plain copy in which every source pixel of exactly `key` becomes dst.brush.
 void BrushCopy(Bitmap& dst, int dx, int dy, const Bitmap& src, const Rect& s, uint32_t key);
 

@@ -27,18 +27,10 @@ void TMarovaneFm::LoadSheet(int slot, const std::string& name, int cols, int row
   ObjHotY[slot] = ObjFrameH[slot] / 2;
   ObjUnder[slot] = Bitmap(ObjFrameW[slot], ObjFrameH[slot]);
 
-  // The mask is white where the sheet holds a sprite pixel and black where it is pure white:
-  // plain copy, brush copy of white to black, then (NOT sheet) OR mask.
-  Bitmap& mask = ObjMask[slot];
-  mask = Bitmap(cols * ObjFrameW[slot], rows * ObjFrameH[slot]);
-  const Rect whole{0, 0, mask.Width(), mask.Height()};
-  CopyRect(mask, 0, 0, sheet, whole);
-  mask.brush = kBlack;
-  BrushCopy(mask, 0, 0, sheet, whole, kWhite);
-  mask.mode = CopyMode::MergePaint;
-  CopyRect(mask, 0, 0, sheet, whole);
-  mask.mode = CopyMode::SrcCopy;
-  mask.ReduceToMono();
+  // The mask is white where the sheet holds a sprite pixel and black where it is pure white,
+  // cut to the whole frames. (Built directly by that rule: the same result as a plain copy, a
+  // brush copy of white to black and a (NOT sheet) OR mask copy, in one pass.)
+  ObjMask[slot] = SpriteMask(sheet, cols * ObjFrameW[slot], rows * ObjFrameH[slot]);
 }
 
 }  // namespace marovane

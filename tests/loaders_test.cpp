@@ -209,3 +209,31 @@ TEST(LoadSheet, MissingResourceLeavesTheTargetAlone) {
 
 }  // namespace
 }  // namespace marovane
+
+namespace marovane {
+namespace {
+
+// The mask built in one pass equals the step-by-step construction: plain copy, brush copy of
+// white to black, then (NOT sheet) OR mask, reduced to 1 bit.
+TEST(LoadSheet, DirectMaskEqualsTheStepByStepConstruction) {
+  Pcg32 rng;
+  rng.Seed(5);
+  const uint32_t colours[] = {kWhite, kBlack, 0xFEFFFF, 0xFFFFFE, 0x808080, 0x102030};
+  Bitmap sheet(37, 23);
+  for (int y = 0; y < 23; ++y)
+    for (int x = 0; x < 37; ++x) sheet.SetPixel(x, y, colours[rng.Below(6)]);
+  Bitmap steps(36, 20);  // cut to whole frames of a 4 x 4 grid
+  const Rect whole{0, 0, 36, 20};
+  CopyRect(steps, 0, 0, sheet, whole);
+  steps.brush = kBlack;
+  BrushCopy(steps, 0, 0, sheet, whole, kWhite);
+  steps.mode = CopyMode::MergePaint;
+  CopyRect(steps, 0, 0, sheet, whole);
+  steps.ReduceToMono();
+  const Bitmap direct = SpriteMask(sheet, 36, 20);
+  EXPECT_TRUE(direct.IsMono());
+  EXPECT_TRUE(direct.SamePixels(steps));
+}
+
+}  // namespace
+}  // namespace marovane
