@@ -14,7 +14,11 @@ namespace marovane {
 class TMarovaneFm : public GameState {
  public:
   TMarovaneFm(Platform& platform, const ResourceStore& resources)
-      : Plat(platform), Res(resources) {}
+      : Plat(platform), Res(resources) {
+    WorldBmp.damage = &worldDamage_;
+  }
+  TMarovaneFm(const TMarovaneFm&) = delete;
+  TMarovaneFm& operator=(const TMarovaneFm&) = delete;
 
   Platform& Plat;
   const ResourceStore& Res;
@@ -155,6 +159,16 @@ class TMarovaneFm : public GameState {
   bool SaveRecords();
   int32_t RecordsCheck();
   static int RankOf(int32_t t);
+
+ private:
+  // What the window's view area shows, so that a presentation copies again only what changed.
+  // The view there is the world picture at (shownScrollX_, shownScrollY_) as of the last
+  // presentation to the window, except where the world picture was drawn on since
+  // (worldDamage_). Nothing but the view's presentation draws into that area of the window.
+  void PresentViewToWindow(const Rect& view);
+  std::vector<Rect> worldDamage_;
+  bool viewShown_ = false;
+  int32_t shownScrollX_ = 0, shownScrollY_ = 0;
 };
 
 }  // namespace marovane

@@ -11,6 +11,7 @@
 
 #include "app/lunko_u.h"
 #include "app/main_loop.h"
+#include "shell/replay.h"
 #include "shell/resources.h"
 #include "shell/sdl/sdl_platform.h"
 
@@ -125,12 +126,20 @@ int main(int, char**) {
     } else {
       plat = std::make_unique<SdlPlatform>();
     }
-    TMarovaneFm fm(*plat, marovane::EmbeddedResources());
+    // With MAROVANE_REPLAY_OUT=FILE the session's input is recorded for marovane-sim --replay.
+    const uint64_t seed = SeedFromClock();
+    std::unique_ptr<marovane::RecordingPlatform> recorder;
+    marovane::Platform* game = plat.get();
+    if (const char* out = std::getenv("MAROVANE_REPLAY_OUT"); out && *out) {
+      recorder = std::make_unique<marovane::RecordingPlatform>(*plat, out, seed);
+      game = recorder.get();
+    }
+    TMarovaneFm fm(*game, marovane::EmbeddedResources());
     if (tickLog) tickLog->Watch(&fm);
-    if (!fm.FormCreate(SeedFromClock())) {
+    if (!fm.FormCreate(seed)) {
       status = 1;  // the message has been shown
     } else {
-      plat->ShowWindow();
+      game->ShowWindow();
       fm.FormPaint();
       // SIGINT and SIGTERM reach the loop as a close request, so the records are saved.
       marovane::RunMessageLoop(fm);

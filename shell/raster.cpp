@@ -33,6 +33,7 @@ void Bitmap::SetSize(int w, int h, uint32_t fill) {
   w_ = std::max(w, 0);
   h_ = std::max(h, 0);
   px_.assign(static_cast<size_t>(w_) * h_, mono_ ? MonoOf(fill) : fill);
+  DamageAll();
 }
 
 void Bitmap::ReduceToMono() {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace marovane {
@@ -34,15 +35,32 @@ class Bitmap {
  public:
   Bitmap() = default;
   Bitmap(int w, int h, uint32_t fill = kBlack) { SetSize(w, h, fill); }
+  // A copy takes the pixels, not the damage list: that belongs to the picture it was set on.
+  // A picture that is assigned new pixels keeps its own list and counts as damaged whole.
+  Bitmap(const Bitmap& o) : mode(o.mode), brush(o.brush), w_(o.w_), h_(o.h_), mono_(o.mono_),
+                            px_(o.px_) {}
+  Bitmap(Bitmap&& o) noexcept
+      : mode(o.mode), brush(o.brush), w_(o.w_), h_(o.h_), mono_(o.mono_),
+        px_(std::move(o.px_)) {}
+  Bitmap& operator=(const Bitmap& o) {
+    if (this != &o) Take(o.mode, o.brush, o.w_, o.h_, o.mono_, std::vector<uint32_t>(o.px_));
+    return *this;
+  }
+  Bitmap& operator=(Bitmap&& o) noexcept {
+    if (this != &o) Take(o.mode, o.brush, o.w_, o.h_, o.mono_, std::move(o.px_));
+    return *this;
+  }
 
   int Width() const { return w_; }
   int Height() const { return h_; }
   bool IsEmpty() const { return w_ == 0 || h_ == 0; }
   // Sizing keeps no old pixels; the game writes every pixel of a sized picture before reading it.
+  // It damages the whole picture.
   void SetSize(int w, int h, uint32_t fill = kBlack);
   void Release() { SetSize(0, 0); mono_ = false; }
 
   uint32_t Pixel(int x, int y) const { return px_[static_cast<size_t>(y) * w_ + x]; }
+  // Single pixels are written only while a picture is being made; they are not damage.
   void SetPixel(int x, int y, uint32_t c) { px_[static_cast<size_t>(y) * w_ + x] = c; }
   uint32_t* Row(int y) { return px_.data() + static_cast<size_t>(y) * w_; }
   const uint32_t* Row(int y) const { return px_.data() + static_cast<size_t>(y) * w_; }
@@ -58,8 +76,12 @@ class Bitmap {
   void ReduceToMono();
 
   // When set, every copy onto this picture appends its clipped destination rectangle here
-  // (the window surface uses it to push only what changed).
+  // (the window surface pushes only what changed; the view copies again only what changed in
+  // the world picture).
   std::vector<Rect>* damage = nullptr;
+  void DamageAll() {
+    if (damage) damage->push_back({0, 0, w_, h_});
+  }
 
   bool SamePixels(const Bitmap& o) const { return w_ == o.w_ && h_ == o.h_ && px_ == o.px_; }
 
@@ -67,6 +89,16 @@ class Bitmap {
   int w_ = 0, h_ = 0;
   bool mono_ = false;
   std::vector<uint32_t> px_;
+
+  void Take(CopyMode m, uint32_t b, int w, int h, bool mono, std::vector<uint32_t>&& px) {
+    mode = m;
+    brush = b;
+    w_ = w;
+    h_ = h;
+    mono_ = mono;
+    px_ = std::move(px);
+    DamageAll();
+  }
 };
 
 // Copies `src` rectangle `s` onto `dst` at (dx, dy) with dst.mode. Nothing is scaled.

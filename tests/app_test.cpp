@@ -12,19 +12,18 @@ using testing::FixtureCatalogue;
 using testing::FormFixture;
 using testing::FullCatalogue;
 
-// Counts ticks by the view presentations they make: each tick presents the view once.
-int TicksSeen(FakePlatform& plat) {
-  plat.Present();
-  int n = 0;
-  for (const Rect& r : plat.presented) n += r == BoxRect(ViewLeft, ViewTop, ViewW, ViewH);
-  plat.presented.clear();
-  return n;
-}
-
 struct FormWithStage : FormFixture {
   FormWithStage() {
     plat.CreateWindow(788, 567, "test");
     fm->WorldBmp.SetSize(WorldMaxX, WorldMaxY);
+  }
+  // Ticks run since the last call, counted by the catch gauge, which every roaming tick
+  // raises by one while it is below full.
+  int seen = 0;
+  int TicksSeen() {
+    const int n = fm->GaugeB - seen;
+    seen = fm->GaugeB;
+    return n;
   }
 };
 
@@ -32,7 +31,7 @@ TEST(IdleTiming, FirstCallTicksAtOnce) {
   FormWithStage f;
   f.plat.now = 3600000;  // the counter runs from system start; LastTick starts at 0
   f->AppEvIdle();
-  EXPECT_EQ(TicksSeen(f.plat), 1);
+  EXPECT_EQ(f.TicksSeen(), 1);
   EXPECT_EQ(f->LastTick, 3600000u);
 }
 
@@ -55,7 +54,7 @@ TEST(IdleTiming, TicksWhenTheIntervalHasPassedAndNeverCatchesUp) {
   for (const auto& s : steps) {
     f.plat.now = s.now;
     f->AppEvIdle();
-    EXPECT_EQ(TicksSeen(f.plat), s.ticks) << "at " << s.now;
+    EXPECT_EQ(f.TicksSeen(), s.ticks) << "at " << s.now;
   }
 }
 
@@ -65,7 +64,7 @@ TEST(IdleTiming, SpeedZeroTicksOnEveryCall) {
   f->LastTick = 77;
   f.plat.now = 77;
   for (int i = 0; i < 3; ++i) f->AppEvIdle();
-  EXPECT_EQ(TicksSeen(f.plat), 3);
+  EXPECT_EQ(f.TicksSeen(), 3);
   EXPECT_EQ(f->MsUntilNextTick(), 0u);
 }
 
@@ -75,11 +74,11 @@ TEST(IdleTiming, CounterWrapKeepsTheTrueElapsedTime) {
   f->LastTick = 0xFFFFFFF0u;
   f.plat.now = 0x26;  // 0x36 = 54 ms later, across the wrap
   f->AppEvIdle();
-  EXPECT_EQ(TicksSeen(f.plat), 0);
+  EXPECT_EQ(f.TicksSeen(), 0);
   EXPECT_EQ(f->MsUntilNextTick(), 1u);
   f.plat.now = 0x27;
   f->AppEvIdle();
-  EXPECT_EQ(TicksSeen(f.plat), 1);
+  EXPECT_EQ(f.TicksSeen(), 1);
 }
 
 TEST(MessageLoop, WaitsUntilTheNextTickIsDueAndHandlesEventsFirst) {

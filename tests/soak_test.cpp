@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/headless.h"
 
 namespace marovane {
@@ -49,8 +51,11 @@ TEST(Soak, TheRealGameKeepsEveryInvariant) {
   if (!HaveArt()) GTEST_SKIP() << "needs the game's art";
   SoakRun r;
   ASSERT_TRUE(r.started);
-  EXPECT_EQ(r.Run(3000), "");
+  EXPECT_EQ(r.Run(6000), "");
+  // Stamps and bursts paint the world for good: they must not count as residue.
   EXPECT_GT(r.checker.stats.catches, 0) << r.checker.stats.Text();
+  EXPECT_GT(r.checker.stats.stamps, 0) << r.checker.stats.Text();
+  EXPECT_GT(r.checker.stats.bursts, 0) << r.checker.stats.Text();
 }
 
 TEST(Soak, ARestoreOfWrongPixelsShowsAsResidue) {
@@ -78,6 +83,24 @@ TEST(Soak, AMissedRestoreLeavesTheSpriteAsResidue) {
   r.script.ticks[r.game.Ticks()].hold = std::set<PolledKey>{PolledKey::Right};
   ASSERT_TRUE(r.game.Step());
   const std::string fault = r.checker.AfterTick(r.fm());
+  EXPECT_NE(fault.find("residue"), std::string::npos) << fault;
+}
+
+// A spark that was not put back after a presentation is residue.
+TEST(Soak, ASparkLeftBehindIsResidue) {
+  if (!HaveArt()) GTEST_SKIP() << "needs the game's art";
+  SoakRun r;
+  ASSERT_TRUE(r.started);
+  ASSERT_EQ(r.Run(40, false), "");
+  TMarovaneFm& f = r.fm();
+  ASSERT_EQ(f.Active, 0);
+  f.ReadyChar = 1;
+  f.Heart[1] = 42;
+  f.SparkAge[0] = 3;
+  f.SparkX[0] = std::min(f.ObjX[0] + 60, WorldMaxX - 10);
+  f.SparkY[0] = f.ObjY[0];
+  f.WorldBmp.SetPixel(f.SparkX[0], f.SparkY[0], f.Parts2Bmp.Pixel(1, 14) ^ 0x000100);
+  const std::string fault = r.checker.AfterTick(f);
   EXPECT_NE(fault.find("residue"), std::string::npos) << fault;
 }
 

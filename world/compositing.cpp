@@ -1,5 +1,7 @@
 // Sprites drawn straight into the world picture: the save and restore of the pixels under them,
 // the masked frame copy, the camera, and the copy of the view to a target.
+#include <algorithm>
+
 #include "app/lunko_u.h"
 
 namespace marovane {
@@ -9,6 +11,8 @@ namespace {
 constexpr Rect kParkedRect{-200, -200, -199, -199};
 constexpr int kMaxScrollX = WorldMaxX - ViewW;  // 895
 constexpr int kMaxScrollY = WorldMaxY - ViewH;  // 127
+// Past this many changed rectangles the whole view is copied instead.
+constexpr size_t kMaxViewPatches = 64;
 
 Rect Whole(const Bitmap& b) { return {0, 0, b.Width(), b.Height()}; }
 
@@ -76,9 +80,36 @@ void TMarovaneFm::PresentView(Bitmap& target) {
   UpdateSparks();
   const CopyMode mode = target.mode;
   target.mode = CopyMode::SrcCopy;
-  CopyRect(target, ViewLeft, ViewTop, WorldBmp, BoxRect(ScrollX, ScrollY, ViewW, ViewH));
+  const Rect view = BoxRect(ScrollX, ScrollY, ViewW, ViewH);
+  if (&target == &Window())
+    PresentViewToWindow(view);
+  else
+    CopyRect(target, ViewLeft, ViewTop, WorldBmp, view);
   target.mode = mode;
   EraseSparks();
+}
+
+// The result is the same plain copy of the whole view; where the window already shows the
+// same pixels, they are not copied (and not pushed to the screen) again.
+void TMarovaneFm::PresentViewToWindow(const Rect& view) {
+  Bitmap& window = Window();
+  const bool sameView = viewShown_ && shownScrollX_ == ScrollX && shownScrollY_ == ScrollY &&
+                        worldDamage_.size() <= kMaxViewPatches;
+  if (!sameView) {
+    CopyRect(window, ViewLeft, ViewTop, WorldBmp, view);
+  } else {
+    for (const Rect& d : worldDamage_) {
+      const Rect r{std::max(d.left, view.left), std::max(d.top, view.top),
+                   std::min(d.right, view.right), std::min(d.bottom, view.bottom)};
+      if (!r.Empty())
+        CopyRect(window, ViewLeft + r.left - ScrollX, ViewTop + r.top - ScrollY, WorldBmp, r);
+    }
+  }
+  // The sparks' erase that follows is damage again, and so copied at the next presentation.
+  worldDamage_.clear();
+  viewShown_ = true;
+  shownScrollX_ = ScrollX;
+  shownScrollY_ = ScrollY;
 }
 
 }  // namespace marovane

@@ -9,7 +9,7 @@ cp "$GAME" "$WORK/marovane"
 check() {  # case name, then the environment
   local name=$1 status=0
   shift
-  (cd "$WORK" && env -i HOME="$WORK" PATH=/usr/bin:/bin "$@" timeout 10 ./marovane) \
+  (cd "$WORK" && env -i HOME="$WORK" PATH=/usr/bin:/bin ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} "$@" timeout 10 ./marovane) \
     >"$WORK/out" 2>"$WORK/err" || status=$?
   [ "$status" -eq 1 ] || fail "$name: exit status $status, not 1"
   [ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "$name: stderr is not one line: $(cat "$WORK/err")"

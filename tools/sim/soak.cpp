@@ -17,8 +17,8 @@ constexpr int kSparkFlight = 7;
 constexpr int kMaxScrollX = WorldMaxX - ViewW, kMaxScrollY = WorldMaxY - ViewH;
 constexpr std::array<int, 5> kPlayStates = {0, 1, 2, 3, 50};
 constexpr int kSparkBlock = 7, kSparkLeft = 3, kSparkTop = 2;
-// The burst's dots take their colour from this box of the parts sheet.
-constexpr Rect kDotColours{148, 14, 151, 17};
+// How far from the carried form a burst's dots can land.
+constexpr int kBurstReach = 140;
 
 // Skin points of the controls.
 struct Control {
@@ -189,23 +189,14 @@ void SoakChecker::Sync(const TMarovaneFm& fm, bool spritesDrawn) {
   clean_ = fm.WorldBmp;
   clean_.mode = CopyMode::SrcCopy;
   clean_.damage = nullptr;
+  undone_ = clean_;
   lastAreas_.clear();
   if (spritesDrawn) {
-    const auto slots = DrawnSlots(fm);
-    for (auto it = slots.rbegin(); it != slots.rend(); ++it) {
-      const Bitmap& under = fm.ObjUnder[*it];
-      const Rect& r = fm.ObjRect[*it];
-      CopyRect(clean_, r.left, r.top, under, {0, 0, under.Width(), under.Height()});
-    }
+    Undo(fm, {});
+    clean_ = undone_;
     lastAreas_ = Areas(fm);
   }
-  undone_ = clean_;
-  dotColours_.clear();
-  for (int y = kDotColours.top; y < kDotColours.bottom; ++y)
-    for (int x = kDotColours.left; x < kDotColours.right; ++x)
-      if (x < fm.PartsBmp.Width() && y < fm.PartsBmp.Height())
-        dotColours_.push_back(fm.PartsBmp.Pixel(x, y));
-  wasRoaming_ = fm.Active == 0;
+  Remember(fm);
 }
 
 std::vector<int> SoakChecker::DrawnSlots(const TMarovaneFm& fm) {
@@ -234,25 +225,49 @@ std::vector<Rect> SoakChecker::Areas(const TMarovaneFm& fm) const {
   return areas;
 }
 
+// Only a carry tick (one that began carrying) stamps; it may have let the character go at its
+// end. A stamp moves the stamp's rectangle, or, where the carried form stood still at an edge,
+// starts the carried form's counter again.
+bool SoakChecker::Stamped(const TMarovaneFm& fm) const {
+  if (lastActive_ == 0) return false;
+  if (!(fm.ObjRect[kStampSlot] == lastStampRect_)) return true;
+  const int slot = fm.Active != 0 ? fm.Active : lastActive_;
+  return fm.PlayState == 0 && fm.ObjAnim[slot] == 0;
+}
+
+bool SoakChecker::Burst(const TMarovaneFm& fm) const {
+  if (lastActive_ == 0) return false;
+  for (int c = 1; c <= CharCount; ++c)
+    if (lastFresh_[c] != 0 && fm.CharFresh[c] == 0) return true;
+  return false;
+}
+
 void SoakChecker::Count(const TMarovaneFm& fm) {
   if (fm.Active != 0 && lastActive_ == 0) ++stats.catches;
   if (fm.Active <= -2 * CharCount && lastActive_ == 0) ++stats.readyCatches;
   if (fm.PlayState != 0 && lastPlayState_ == 0) ++stats.readySequences;
   if (fm.Active == 0 && lastActive_ != 0) ++stats.releases;
-  if (fm.CarryTicks > lastCarryTicks_) stats.stamps += fm.CarryTicks - lastCarryTicks_;
+  if (Stamped(fm)) ++stats.stamps;
+  if (Burst(fm)) ++stats.bursts;
   if (fm.Stage != lastStage_ || fm.NextEnabled != lastNext_) ++stats.stageChanges;
   if (fm.ReadyChar != 0 && lastReady_ == 0) ++stats.readyMarks;
+}
+
+void SoakChecker::Remember(const TMarovaneFm& fm) {
   lastActive_ = fm.Active;
   lastPlayState_ = fm.PlayState;
-  lastCarryTicks_ = fm.CarryTicks;
   lastStage_ = fm.Stage;
   lastNext_ = fm.NextEnabled;
   lastReady_ = fm.ReadyChar;
+  lastFresh_ = fm.CharFresh;
+  lastStampRect_ = fm.ObjRect[kStampSlot];
+  wasRoaming_ = fm.Active == 0;
 }
 
 std::string SoakStats::Text() const {
   return "catches " + std::to_string(catches) + " (ready " + std::to_string(readyCatches) +
          "), releases " + std::to_string(releases) + ", stamps " + std::to_string(stamps) +
+         ", bursts " + std::to_string(bursts) +
          ", ready characters " + std::to_string(readyMarks) + ", ready sequences " +
          std::to_string(readySequences) + ", stage button changes " +
          std::to_string(stageChanges);
@@ -260,14 +275,15 @@ std::string SoakStats::Text() const {
 
 std::string SoakChecker::AfterTick(const TMarovaneFm& fm, bool hadEvents) {
   Count(fm);
-  if (std::string v = CheckValues(fm); !v.empty()) return v;
-  if (hadEvents) {
-    Sync(fm);
-    return "";
+  std::string fault = CheckValues(fm);
+  if (fault.empty()) {
+    if (hadEvents)
+      Sync(fm);
+    else
+      fault = CheckResidue(fm);
   }
-  std::string r = CheckResidue(fm);
-  wasRoaming_ = fm.Active == 0;
-  return r;
+  Remember(fm);
+  return fault;
 }
 
 std::string SoakChecker::CheckValues(const TMarovaneFm& fm) const {
@@ -323,44 +339,59 @@ std::string SoakChecker::CheckValues(const TMarovaneFm& fm) const {
   return "";
 }
 
-// Inside the places where sprites and sparks were drawn this tick and the last, the world
-// with this tick's sprites taken out must be the clean world, except where a stamp has since
-// shown the hidden picture or a burst left a dot.
-std::string SoakChecker::CheckResidue(const TMarovaneFm& fm) {
-  const Bitmap& world = fm.WorldBmp;
-  if (world.Width() != clean_.Width() || world.Height() != clean_.Height()) {
-    Sync(fm);
-    return "";
+// The places where this tick may have painted the world for good: the stamp's rectangle, and
+// around the carried form when its character stopped being fresh (the burst).
+std::vector<Rect> SoakChecker::PaintedAreas(const TMarovaneFm& fm) const {
+  std::vector<Rect> painted;
+  if (Stamped(fm)) painted.push_back(Clip(fm.ObjRect[kStampSlot], fm.WorldBmp));
+  if (Burst(fm)) {
+    // A release puts the character where its carried form was.
+    const int at = fm.Active != 0 ? fm.Active : fm.SelChar;
+    painted.push_back(Clip(BoxRect(fm.ObjX[at] - kBurstReach, fm.ObjY[at] - kBurstReach,
+                                   2 * kBurstReach, 2 * kBurstReach),
+                           fm.WorldBmp));
   }
-  std::vector<Rect> areas = Areas(fm);
-  std::vector<Rect> all = areas;
-  all.insert(all.end(), lastAreas_.begin(), lastAreas_.end());
-  for (const Rect& r : all) CopyRect(undone_, r.left, r.top, world, r);
+  return painted;
+}
+
+// The world with this tick's sprites taken out, inside `areas`, into undone_.
+void SoakChecker::Undo(const TMarovaneFm& fm, const std::vector<Rect>& areas) {
+  for (const Rect& r : areas) CopyRect(undone_, r.left, r.top, fm.WorldBmp, r);
   const auto slots = DrawnSlots(fm);
   for (auto it = slots.rbegin(); it != slots.rend(); ++it) {
     const Bitmap& under = fm.ObjUnder[*it];
     const Rect& r = fm.ObjRect[*it];
     CopyRect(undone_, r.left, r.top, under, {0, 0, under.Width(), under.Height()});
   }
-  const Bitmap& reveal = fm.RevealBmp;
+}
+
+// Where sprites and sparks were drawn this tick and the last, the world with this tick's
+// sprites taken out must be exactly the clean world, once what a stamp or a burst painted
+// this tick is taken in.
+std::string SoakChecker::CheckResidue(const TMarovaneFm& fm) {
+  const Bitmap& world = fm.WorldBmp;
+  if (world.Width() != clean_.Width() || world.Height() != clean_.Height()) {
+    Sync(fm);
+    return "";
+  }
+  const std::vector<Rect> painted = PaintedAreas(fm);
+  std::vector<Rect> areas = Areas(fm);
+  std::vector<Rect> all = areas;
+  all.insert(all.end(), lastAreas_.begin(), lastAreas_.end());
+  all.insert(all.end(), painted.begin(), painted.end());
+  Undo(fm, all);
+  for (const Rect& r : painted) CopyRect(clean_, r.left, r.top, undone_, r);
   std::string fault;
   for (const Rect& r : all) {
     for (int y = r.top; y < r.bottom && fault.empty(); ++y)
-      for (int x = r.left; x < r.right; ++x) {
-        const uint32_t now = undone_.Pixel(x, y);
-        if (now == clean_.Pixel(x, y)) continue;
-        const bool revealed =
-            x < reveal.Width() && y < reveal.Height() && now == reveal.Pixel(x, y);
-        const bool dot = std::find(dotColours_.begin(), dotColours_.end(), now) != dotColours_.end();
-        if (!revealed && !dot) {
-          fault = "residue at " + Where(x, y) + ": " + std::to_string(now) + " where the world had " +
-                  std::to_string(clean_.Pixel(x, y));
+      for (int x = r.left; x < r.right; ++x)
+        if (undone_.Pixel(x, y) != clean_.Pixel(x, y)) {
+          fault = "residue at " + Where(x, y) + ": " + std::to_string(undone_.Pixel(x, y)) +
+                  " where the world had " + std::to_string(clean_.Pixel(x, y));
           break;
         }
-        clean_.SetPixel(x, y, now);
-      }
+    if (!fault.empty()) break;
   }
-  for (const Rect& r : all) CopyRect(clean_, r.left, r.top, undone_, r);
   lastAreas_ = std::move(areas);
   return fault;
 }

@@ -38,7 +38,7 @@ class SoakInput {
 bool WriteUnlockingRecords(const std::string& dir, std::string& error);
 
 struct SoakStats {
-  long catches = 0, readyCatches = 0, releases = 0, stamps = 0, readyMarks = 0,
+  long catches = 0, readyCatches = 0, releases = 0, stamps = 0, bursts = 0, readyMarks = 0,
        readySequences = 0, stageChanges = 0;
   std::string Text() const;
 };
@@ -56,6 +56,13 @@ class SoakChecker {
 
  private:
   void Count(const TMarovaneFm& fm);
+  void Remember(const TMarovaneFm& fm);
+  // Whether this tick's carry move printed a stamp; whether a character stopped being fresh,
+  // which bursts dots around the carried form.
+  bool Stamped(const TMarovaneFm& fm) const;
+  bool Burst(const TMarovaneFm& fm) const;
+  std::vector<Rect> PaintedAreas(const TMarovaneFm& fm) const;
+  void Undo(const TMarovaneFm& fm, const std::vector<Rect>& areas);
   std::string CheckValues(const TMarovaneFm& fm) const;
   std::string CheckResidue(const TMarovaneFm& fm);
   // The slots whose sprites are in the world after a tick, in drawing order.
@@ -65,11 +72,11 @@ class SoakChecker {
   Bitmap clean_;    // the world without sprites, as far as we know it
   Bitmap undone_;   // scratch: the world with this tick's sprites taken out
   std::vector<Rect> lastAreas_;
-  std::vector<uint32_t> dotColours_;
   bool wasRoaming_ = true;
-  int32_t lastActive_ = 0, lastPlayState_ = 0, lastCarryTicks_ = 0, lastStage_ = 0,
-          lastReady_ = 0;
+  int32_t lastActive_ = 0, lastPlayState_ = 0, lastStage_ = 0, lastReady_ = 0;
   bool lastNext_ = false;
+  CharArray<uint8_t> lastFresh_;
+  Rect lastStampRect_;
 };
 
 }  // namespace marovane
