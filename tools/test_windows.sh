@@ -7,8 +7,8 @@
 #  4. the save dialog (its overwrite question, cancelling) and the message box, answered with
 #     xdotool;
 #  5. a smoke test of the real marovane.exe from its zip: it waits between ticks, its X shape
-#     is the outline, held arrow keys move the view, the title plate opens the manual, the
-#     close box sounds z100 and writes Sarn_sys.ini beside it.
+#     is the outline, held arrow keys move the view, a drag moves the window, the title plate
+#     opens the manual, the close box sounds z100 and writes Sarn_sys.ini beside it.
 # Music cannot be checked here: Wine has no MIDI synthesiser on this machine.
 #   tools/test_windows.sh [i686] [x86_64]     (default: both; the smoke test runs on i686)
 # Prints a summary; exits non-zero when anything failed.
@@ -310,6 +310,22 @@ smoke() {
   else
     report FAIL "held arrow keys move the view" "only ${changed:-?} pixels changed"
   fi
+
+  # A press on the view and a move drag the window by just the move.
+  local nx ny
+  xdotool mousemove $((x + 300)) $((y + 300)) mousedown 1
+  for _ in 1 2 3 4 5 6 7 8; do xdotool mousemove_relative 5 4; sleep 0.05; done
+  sleep 0.3
+  xdotool mouseup 1
+  sleep 0.5
+  read -r nx ny < <(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x=$NF}
+    /Absolute upper-left Y/ {y=$NF} END {print x, y}')
+  if [ "$nx" = $((x + 40)) ] && [ "$ny" = $((y + 32)) ]; then
+    report PASS "dragging the skin moves the window by the pointer's move" "to $nx,$ny"
+  else
+    report FAIL "dragging the skin moves the window by the pointer's move" "at $nx,$ny, wanted $((x + 40)),$((y + 32))"
+  fi
+  x=$nx y=$ny
 
   # The title plate opens the manual with the shell's "open" (Wine's notepad here).
   xdotool mousemove $((x + 700)) $((y + 50)) click 1
