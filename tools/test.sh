@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything, and runs every test: the normal build, the
 # sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer), the window tests under Xvfb,
-# the resource checkers, a short soak and short fuzzing runs.
+# the resource checkers, a short soak, short fuzzing runs, and the Windows build under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh test
@@ -17,4 +17,7 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMAROVANE_SANITIZE=O
 ninja -C build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE e2e
 
-if [ -x tools/run_fuzz.sh ]; then tools/run_fuzz.sh 20; fi
+tools/run_fuzz.sh 20
+
+# The native Windows build (32- and 64-bit), cross-built and tested under Wine.
+tools/test_windows.sh
