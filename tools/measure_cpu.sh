@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Measures the running game under Xvfb: its CPU share over a stretch of play (utime + stime
-# from /proc/PID/stat) and how late each tick starts after it fell due (MAROVANE_TICKLOG).
+# from /proc/PID/stat), how late each tick starts after it fell due (MAROVANE_TICKLOG), and its
+# peak memory (VmHWM).
 # Usage: tools/measure_cpu.sh [GAME] [SECONDS] [MUSIC.mid]
 #   GAME defaults to build/marovane, SECONDS to 20; a MUSIC file is put beside the copy.
 # The game runs at its default speed (55 ms) with the dummy audio driver.
@@ -45,6 +46,7 @@ cpu_ticks() { sed 's/.*) //' "/proc/$game_pid/stat" | awk '{print $12 + $13}'; }
 c0=$(cpu_ticks); t0=$(date +%s.%N)
 sleep "$secs"
 c1=$(cpu_ticks); t1=$(date +%s.%N)
+peak=$(awk '/^VmHWM/ {print $2 " " $3}' "/proc/$game_pid/status")
 kill -TERM "$game_pid"
 wait "$game_pid" || true
 game_pid=
@@ -58,5 +60,6 @@ awk -v skip=$((warmup * 1000)) '$1 >= skip { print $2 / 1000 }' "$work/ticks.log
 n=$(wc -l <"$work/late")
 pct() { sed -n "$(( ($1 * n + 99) / 100 ))p" "$work/late"; }
 echo "ticks: $n; lateness ms: p50 $(pct 50), p95 $(pct 95), p99 $(pct 99), max $(tail -n1 "$work/late")"
+echo "peak memory (VmHWM): $peak"
 [ -s "$work/stderr" ] && sed 's/^/game: /' "$work/stderr"
 exit 0
