@@ -1,0 +1,20 @@
+# What both Windows targets share: set MINGW_TRIPLET and CMAKE_SYSTEM_PROCESSOR, then include this.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_C_COMPILER ${MINGW_TRIPLET}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${MINGW_TRIPLET}-g++-posix)
+set(CMAKE_RC_COMPILER ${MINGW_TRIPLET}-windres)
+set(CMAKE_ASM_NASM_COMPILER nasm)
+# The cross-built libraries (tools/deps_windows.sh) live beside the compiler's own sysroot.
+if(DEFINED ENV{MAROVANE_MINGW_PREFIX})
+  set(MAROVANE_MINGW_PREFIX $ENV{MAROVANE_MINGW_PREFIX})
+else()
+  set(MAROVANE_MINGW_PREFIX /opt/marovane-mingw)
+endif()
+set(CMAKE_FIND_ROOT_PATH /usr/${MINGW_TRIPLET} ${MAROVANE_MINGW_PREFIX}/${MINGW_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# Everything linked statically: the game runs with the system's own DLLs alone.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
