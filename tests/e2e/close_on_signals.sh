@@ -11,15 +11,7 @@ for sig in TERM INT; do
   sleep 0.5
   [ ! -e "$WORK/game/Sarn_sys.ini" ] || fail "records file exists before the close"
   kill -"$sig" "$GAME_PID"
-  for _ in $(seq 50); do
-    kill -0 "$GAME_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$GAME_PID" 2>/dev/null && fail "still running 5 s after SIG$sig"
-  status=0
-  wait "$GAME_PID" || status=$?
-  GAME_PID=
-  [ "$status" -eq 0 ] || fail "exit status $status after SIG$sig"
+  wait_for_exit "SIG$sig"
   [ -s "$WORK/game/Sarn_sys.ini" ] || fail "no records file Sarn_sys.ini after SIG$sig"
   grep -q "^speed=55" "$WORK/game/Sarn_sys.ini" || fail "the records hold no speed"
   echo "SIG$sig: records written:"

@@ -8,11 +8,7 @@ start_x
 start_game
 wid=$(find_window)
 sleep 0.7
-read -r x y w h < <(window_geometry "$wid")
-click() {  # button, skin x, skin y
-  xdotool mousemove $((x + $2)) $((y + $3)); sleep 0.1
-  xdotool click "$1"; sleep 0.3
-}
+click() { click_at "$wid" "$@"; }  # button, skin x, skin y
 # The editor's box, 65 x 21 at (680, 336), as a checksum of its pixels (not of the PNG file).
 box() { screenshot "$wid" "$WORK/$1.png"; convert "$WORK/$1.png" -crop 65x21+680+336 +repage rgb:- | md5sum | cut -c1-32; }
 
@@ -26,15 +22,7 @@ click 2 300 300
 after=$(box hidden-again)
 [ "$before" = "$after" ] || fail "hiding the editor did not give the skin back"
 click 1 774 13
-for _ in $(seq 50); do
-  kill -0 "$GAME_PID" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$GAME_PID" 2>/dev/null && fail "the close box did not end the game"
-status=0
-wait "$GAME_PID" || status=$?
-GAME_PID=
-[ "$status" -eq 0 ] || fail "exit status $status after the close box"
+wait_for_exit "the close box"
 grep -q "^speed=20$" "$WORK/game/Sarn_sys.ini" || fail "the records do not hold speed=20"
 sed 's/^/  /' "$WORK/game/Sarn_sys.ini"
 echo PASS

@@ -7,18 +7,8 @@ start_x
 start_game
 wid=$(find_window)
 sleep 0.7
-read -r x y _ _ < <(window_geometry "$wid")
-click() {  # button, skin x, skin y
-  xdotool mousemove $((x + $2)) $((y + $3)); sleep 0.1
-  xdotool click "$1"; sleep 0.3
-}
-close_and_wait() {
-  click 1 774 13
-  for _ in $(seq 50); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$GAME_PID" 2>/dev/null && fail "the close box did not end the game"
-  wait "$GAME_PID" || fail "the game ended with status $?"
-  GAME_PID=
-}
+click() { click_at "$wid" "$@"; }  # button, skin x, skin y
+close_and_wait() { click 1 774 13; wait_for_exit "the close box"; }
 view() { screenshot "$wid" "$WORK/$1.png"; convert "$WORK/$1.png" -crop 643x559+4+4 +repage "$WORK/$1-view.png"; }
 
 # The cursor starts 321 pixels from the view's left edge; the view follows once it is 443 away,
@@ -44,7 +34,6 @@ echo "kept=yes" >>"$WORK/game/Sarn_sys.ini"
 start_game
 wid=$(find_window)
 sleep 0.7
-read -r x y _ _ < <(window_geometry "$wid")
 close_and_wait
 sed 's/^/  /' "$WORK/game/Sarn_sys.ini"
 grep -q "^speed=33$" "$WORK/game/Sarn_sys.ini" || fail "the second start did not read the speed back"

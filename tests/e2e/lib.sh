@@ -106,3 +106,24 @@ drag_by_pointer() {
   [ "$((x1 - x0)) $((y1 - y0))" = "25 30" ] ||
     fail "the drag moved the window by ($((x1 - x0)), $((y1 - y0))), not (25, 30)"
 }
+
+# Clicks mouse button $2 at skin point ($3, $4) of window $1.
+click_at() {
+  local x y
+  read -r x y _ _ < <(window_geometry "$1")
+  xdotool mousemove $((x + $3)) $((y + $4)); sleep 0.1
+  xdotool click "$2"; sleep 0.3
+}
+
+# Waits up to 5 s for the game to end (after $1, for the message) and checks its status is 0.
+wait_for_exit() {
+  for _ in $(seq 50); do
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$GAME_PID" 2>/dev/null && fail "still running 5 s after $1"
+  local status=0
+  wait "$GAME_PID" || status=$?
+  GAME_PID=
+  [ "$status" -eq 0 ] || fail "exit status $status after $1"
+}
