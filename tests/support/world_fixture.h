@@ -60,7 +60,7 @@ struct SheetSpec {
 };
 // Frame sizes and steps as in the catalogue.
 inline const std::array<SheetSpec, 13>& WorldSheetSpecs() {
-  static const std::array<SheetSpec, 13> specs = {{
+  static const std::array<SheetSpec, 13> sheetList = {{
       {0, "jiki0", 4, 1, 25, 25, 12, 8},
       {1, "jiki1", 4, 2, 103, 140, 6, 4},
       {2, "jiki2", 4, 2, 103, 140, 6, 4},
@@ -75,7 +75,7 @@ inline const std::array<SheetSpec, 13>& WorldSheetSpecs() {
       {-8, "jiki32", 4, 4, 109, 109, 2, 2},
       {-9, "jiki33", 4, 4, 109, 109, 2, 2},
   }};
-  return specs;
+  return sheetList;
 }
 
 inline const ResourceStore& WorldSheetStore() {
