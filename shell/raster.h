@@ -41,13 +41,18 @@ class Bitmap {
                             px_(o.px_) {}
   Bitmap(Bitmap&& o) noexcept
       : mode(o.mode), brush(o.brush), w_(o.w_), h_(o.h_), mono_(o.mono_),
-        px_(std::move(o.px_)) {}
+        px_(std::move(o.px_)) {
+    o.Emptied();
+  }
   Bitmap& operator=(const Bitmap& o) {
     if (this != &o) Take(o.mode, o.brush, o.w_, o.h_, o.mono_, std::vector<uint32_t>(o.px_));
     return *this;
   }
   Bitmap& operator=(Bitmap&& o) noexcept {
-    if (this != &o) Take(o.mode, o.brush, o.w_, o.h_, o.mono_, std::move(o.px_));
+    if (this != &o) {
+      Take(o.mode, o.brush, o.w_, o.h_, o.mono_, std::move(o.px_));
+      o.Emptied();
+    }
     return *this;
   }
 
@@ -90,6 +95,12 @@ class Bitmap {
   bool mono_ = false;
   std::vector<uint32_t> px_;
 
+  // A picture whose pixels were moved away is an empty one (0 x 0), not one of stale size.
+  void Emptied() {
+    w_ = h_ = 0;
+    mono_ = false;
+    px_.clear();
+  }
   void Take(CopyMode m, uint32_t b, int w, int h, bool mono, std::vector<uint32_t>&& px) {
     mode = m;
     brush = b;

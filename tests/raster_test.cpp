@@ -131,3 +131,20 @@ TEST(Raster, MaskedCopyEqualsOrThenAnd) {
 
 }  // namespace
 }  // namespace marovane
+
+namespace marovane {
+namespace {
+
+TEST(Raster, AMovedFromPictureIsEmpty) {
+  Bitmap a(5, 3, 0x123456);
+  Bitmap b(std::move(a));
+  EXPECT_TRUE(a.IsEmpty());  // NOLINT(bugprone-use-after-move): the state after a move is the point
+  EXPECT_EQ(b.Width(), 5);
+  Bitmap c;
+  c = std::move(b);
+  EXPECT_TRUE(b.IsEmpty());  // NOLINT(bugprone-use-after-move)
+  EXPECT_EQ(c.Pixel(4, 2), 0x123456u);
+}
+
+}  // namespace
+}  // namespace marovane
