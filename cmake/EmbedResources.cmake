@@ -30,7 +30,7 @@ function(embed_resources target dir)
   file(CONFIGURE OUTPUT ${table} CONTENT
 "// Generated from the files of the resource folder; do not edit.
 #include <iterator>
-#include \"shell/resources.h\"
+#include \"gfx/resources.h\"
 extern \"C\" {
 ${decls}}
 namespace marovane {
