@@ -10,7 +10,8 @@ constexpr int kSkinW = 788, kSkinH = 567;  // used when the skin picture cannot 
 constexpr int kScanX = 677, kScanY = 436;
 }  // namespace
 
-bool TMarovaneFm::FormCreate(uint64_t seed) {
+bool TMarovaneFm::FormCreate(uint64_t seed, bool deferUnseen) {
+  deferUnseen_ = deferUnseen;
   try {
     // 1. The window background is never erased: our surface is only ever drawn over.
     // 2. Where the records, the music and the manual live.
@@ -43,7 +44,7 @@ bool TMarovaneFm::FormCreate(uint64_t seed) {
     for (auto& under : SparkUnder) under.SetSize(7, 7);
     // 15. The stamp sheet, black and white.
     LoadSheet(kStampSlot, "yp", 4, 1);
-    ObjSheet[kStampSlot].ReduceToMono();
+    StartupWork([this] { ObjSheet[kStampSlot].ReduceToMono(); });
     // 16.-19. The stage.
     WorldBmp.Release();
     RevealBmp.Release();
@@ -88,9 +89,18 @@ bool TMarovaneFm::FormCreate(uint64_t seed) {
     ParkMouse();
     return true;
   } catch (const std::exception& e) {
+    // The steps done so far finish first, as their messages come before this one.
+    FinishStartup();
     Plat.ShowMessage(e.what());
     return false;
   }
+}
+
+void TMarovaneFm::FinishStartup() {
+  auto work = std::move(deferred_);
+  deferred_.clear();
+  deferUnseen_ = false;
+  for (auto& w : work) w();
 }
 
 void TMarovaneFm::FormPaint() {

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/game_state.h"
 #include "shell/platform.h"
@@ -27,7 +30,14 @@ class TMarovaneFm : public GameState {
 
   // ---- app/: start-up, tick loop, paint, destruction ----
   // Runs the start-up sequence. Returns false when a step failed (the message was shown).
-  bool FormCreate(uint64_t seed);
+  // With `deferUnseen`, the work whose result the first frame does not show (decoding the voice
+  // clips and the sprite sheets, opening and starting the music) is queued, in its order, for
+  // FinishStartup; the lookups that can fail, the random draws and everything the first paint
+  // reads still happen in place, and the platform holds its warnings from the music step on, so
+  // that they come out in the same order as without deferring.
+  bool FormCreate(uint64_t seed, bool deferUnseen = false);
+  // Runs the queued start-up work; must run before the first tick or input event.
+  void FinishStartup();
   void FormPaint();
   void FormDestroy();
   void AppEvIdle();
@@ -163,6 +173,17 @@ class TMarovaneFm : public GameState {
   static int RankOf(int32_t t);
 
  private:
+  // Runs `work` now, or queues it for FinishStartup while the start-up defers.
+  template <class F>
+  void StartupWork(F&& work) {
+    if (deferUnseen_)
+      deferred_.emplace_back(std::forward<F>(work));
+    else
+      work();
+  }
+  bool deferUnseen_ = false;
+  std::vector<std::function<void()>> deferred_;
+
   // What the window's view area shows, so that a presentation copies again only what changed.
   // The view there is the world picture at (shownScrollX_, shownScrollY_) as of the last
   // presentation to the window, except where the world picture was drawn on since

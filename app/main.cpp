@@ -1,5 +1,6 @@
 // The program entry: SDL start-up, the main form's life and the message loop.
 #include <SDL.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -21,9 +22,8 @@ using marovane::SdlPlatform;
 using marovane::TMarovaneFm;
 using Clock = std::chrono::steady_clock;
 
-// For measuring only: with MAROVANE_TICKLOG=FILE set, the millisecond counter comes from a
-// clock whose origin is known, so each tick's start can be compared with the moment it fell
-// due; one line per tick ("due_ms lateness_us") is written to FILE at exit.
+// For measuring only: with MAROVANE_TICKLOG=FILE set, each tick's start (the counter reading
+// that started it) is compared with the moment it fell due on the counter's own clock; one line per tick ("due_ms lateness_us") is written to FILE at exit.
 class TickLogPlatform : public SdlPlatform {
  public:
   explicit TickLogPlatform(std::string path) : path_(std::move(path)) {}
@@ -37,8 +37,7 @@ class TickLogPlatform : public SdlPlatform {
 
   uint32_t TickCount() override {
     lastRead_ = Clock::now();
-    return static_cast<uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(lastRead_ - origin_).count());
+    return TicksAt(lastRead_);
   }
   // The loop presents after every idle call: a changed LastTick means the idle call ticked,
   // and the reading that started the tick was the last one made.
@@ -46,7 +45,7 @@ class TickLogPlatform : public SdlPlatform {
     if (fm_ && fm_->LastTick != seenTick_) {
       if (ticked_) {
         const uint32_t due = seenTick_ + fm_->Speed;
-        const auto dueAt = origin_ + std::chrono::milliseconds(due);
+        const auto dueAt = clockOrigin_ + std::chrono::milliseconds(due);
         log_.emplace_back(
             due,
             static_cast<long long>(
@@ -61,7 +60,7 @@ class TickLogPlatform : public SdlPlatform {
  private:
   std::string path_;
   const TMarovaneFm* fm_ = nullptr;
-  Clock::time_point origin_ = Clock::now(), lastRead_ = origin_;
+  Clock::time_point lastRead_ = clockOrigin_;
   uint32_t seenTick_ = 0;
   bool ticked_ = false;
   std::vector<std::pair<uint32_t, long long>> log_;
@@ -90,6 +89,20 @@ bool OnlyInvisibleDriver() {
   return !d || std::strcmp(d, "offscreen") == 0 || std::strcmp(d, "dummy") == 0;
 }
 
+// For measuring only: with MAROVANE_FIRST_FRAME_LOG=FILE set, "first-frame NS" (the monotonic
+// clock in nanoseconds) is appended to FILE once the first frame has been handed to the display.
+void NoteFirstFrame() {
+  const char* log = std::getenv("MAROVANE_FIRST_FRAME_LOG");
+  if (!log || !*log) return;
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  if (FILE* f = std::fopen(log, "a")) {
+    std::fprintf(f, "first-frame %lld\n",
+                 static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);
+    std::fclose(f);
+  }
+}
+
 uint64_t SeedFromClock() {
   const auto wall = std::chrono::system_clock::now().time_since_epoch().count();
   const auto mono = Clock::now().time_since_epoch().count();
@@ -110,7 +123,14 @@ int main(int, char**) {
   // when it finds none).
   if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("WAYLAND_DISPLAY"))
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || OnlyInvisibleDriver()) {
+  // The game reads no composed text, but libX11 would parse the locale's whole Compose table
+  // when SDL opens its input method: unless one is chosen, give it an empty one. Programs
+  // started later (the save dialog) get the environment as it was.
+  const bool composeChosen = std::getenv("XCOMPOSEFILE") != nullptr;
+  if (!composeChosen) setenv("XCOMPOSEFILE", "/dev/null", 1);
+  const bool videoUp = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  if (!composeChosen) unsetenv("XCOMPOSEFILE");
+  if (!videoUp || OnlyInvisibleDriver()) {
     std::fprintf(stderr, "%s\n", kNoDisplay);
     SDL_Quit();
     return 1;
@@ -137,11 +157,15 @@ int main(int, char**) {
     }
     TMarovaneFm fm(*game, marovane::EmbeddedResources());
     if (tickLog) tickLog->Watch(&fm);
-    if (!fm.FormCreate(seed)) {
+    // What the first frame does not show is loaded after it, before the first tick.
+    if (!fm.FormCreate(seed, /*deferUnseen=*/true)) {
       status = 1;  // the message has been shown
     } else {
       game->ShowWindow();
       fm.FormPaint();
+      game->Present();
+      NoteFirstFrame();
+      fm.FinishStartup();
       // SIGINT and SIGTERM reach the loop as a close request, so the records are saved.
       marovane::RunMessageLoop(fm);
       fm.FormDestroy();

@@ -14,7 +14,7 @@ void RunMessageLoop(TMarovaneFm& fm) {
     if (fm.QuitRequested) break;
     fm.AppEvIdle();
     p.Present();
-    if (const uint32_t wait = fm.MsUntilNextTick(); wait > 0) p.WaitEvent(wait);
+    if (fm.MsUntilNextTick() > 0) p.WaitUntil(fm.LastTick + fm.Speed);
   }
 }
 

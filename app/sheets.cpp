@@ -18,6 +18,17 @@ bool TMarovaneFm::LoadJpgRes(const std::string& name, Bitmap& target) {
 }
 
 void TMarovaneFm::LoadSheet(int slot, const std::string& name, int cols, int rows) {
+  // Only the start-up loads sheets, and no start-up step reads them: while it defers, the
+  // lookup (which fails for a missing resource) happens here and the rest before the first tick.
+  if (deferUnseen_) {
+    Res.Find("BMP", name);
+    deferred_.emplace_back([this, slot, name, cols, rows] {
+      deferUnseen_ = false;
+      LoadSheet(slot, name, cols, rows);
+      deferUnseen_ = true;
+    });
+    return;
+  }
   ObjSheet[slot].Release();
   LoadBmpRes(name, ObjSheet[slot]);
   const Bitmap& sheet = ObjSheet[slot];

@@ -4,8 +4,9 @@
 namespace marovane {
 
 void TMarovaneFm::OpenVoice(const std::string& name, int i) {
-  Plat.LoadClip(i, Res.Find("WAV", name));  // a missing clip throws, naming it
+  const auto wav = Res.Find("WAV", name);  // a missing clip throws, naming it
   Voices[static_cast<size_t>(i)] = true;
+  StartupWork([this, i, wav] { Plat.LoadClip(i, wav); });
 }
 
 void TMarovaneFm::PlayVoice(int i) {
@@ -28,14 +29,19 @@ void TMarovaneFm::StartMusic(const std::string& base) {
   const std::string path = ExeDir + base + ".mid";
   MidiPresent = Plat.FileExists(path);
   if (!MidiPresent) return;  // no music file, no music, no message
-  std::string error;
-  if (!Plat.OpenMusic(path, error)) {
-    // Mended: a file that cannot be played means no music; the game goes on.
-    Plat.Warn("Marovane: cannot play " + path + ": " + error);
-    MidiPresent = false;
-    return;
-  }
-  Plat.PlayMusic();
+  // Later warnings wait for this step's own, which opening the music may give.
+  if (deferUnseen_) Plat.HoldWarnings(true);
+  StartupWork([this, path] {
+    std::string error;
+    if (!Plat.OpenMusic(path, error)) {
+      // Mended: a file that cannot be played means no music; the game goes on.
+      Plat.Warn("Marovane: cannot play " + path + ": " + error);
+      MidiPresent = false;
+    } else {
+      Plat.PlayMusic();
+    }
+    Plat.HoldWarnings(false);
+  });
 }
 
 void TMarovaneFm::MediaPlayer1Notify() {

@@ -1,6 +1,7 @@
 // libjpeg decoding with an error manager that jumps back instead of exiting.
 #include "gfx/jpeg_file.h"
 
+#include <bit>
 #include <csetjmp>
 #include <cstdio>
 #include <vector>
@@ -38,7 +39,7 @@ constexpr uint64_t kMaxArea = 4096 * 4096;
 struct Job {
   jpeg_decompress_struct info{};
   ReturningError err{};
-  std::vector<uint8_t> row;
+  std::vector<uint8_t> row;  // one RGB row, where libjpeg cannot write our pixels itself
 };
 
 bool Run(Job& job, std::span<const uint8_t> data, Bitmap& out) {
@@ -49,22 +50,40 @@ bool Run(Job& job, std::span<const uint8_t> data, Bitmap& out) {
       info.image_height > kMaxSide ||
       uint64_t{info.image_width} * info.image_height > kMaxArea)
     return false;
+#ifdef JCS_EXTENSIONS
+  // libjpeg-turbo writes blue, green, red and a filler byte: on a little-endian machine that is
+  // a 0xXXRRGGBB word, our pixel once the filler (which it sets to 0xFF) is cleared.
+  static_assert(std::endian::native == std::endian::little);
+  info.out_color_space = JCS_EXT_BGRX;
+  info.scale_num = info.scale_denom = 1;
+  jpeg_start_decompress(&info);
+  if (info.output_components != 4) return false;
+  out.SetSize(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+  while (info.output_scanline < info.output_height) {
+    uint32_t* dst = out.Row(static_cast<int>(info.output_scanline));
+    JSAMPROW rows[1] = {reinterpret_cast<JSAMPROW>(dst)};
+    if (jpeg_read_scanlines(&info, rows, 1) != 1) return false;
+    for (JDIMENSION x = 0; x < info.output_width; ++x) dst[x] &= kWhite;
+  }
+#else
   info.out_color_space = JCS_RGB;
   info.scale_num = info.scale_denom = 1;
   jpeg_start_decompress(&info);
   if (info.output_components != 3) return false;
   out.SetSize(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
-  job.row.resize(static_cast<size_t>(info.output_width) * 3);
+  std::vector<uint8_t>& row = job.row;
+  row.resize(static_cast<size_t>(info.output_width) * 3);
   while (info.output_scanline < info.output_height) {
     const int y = static_cast<int>(info.output_scanline);
-    JSAMPROW rows[1] = {job.row.data()};
+    JSAMPROW rows[1] = {row.data()};
     if (jpeg_read_scanlines(&info, rows, 1) != 1) return false;
     uint32_t* dst = out.Row(y);
     for (JDIMENSION x = 0; x < info.output_width; ++x) {
-      const uint8_t* p = job.row.data() + 3 * x;
+      const uint8_t* p = row.data() + 3 * x;
       dst[x] = (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
     }
   }
+#endif
   jpeg_finish_decompress(&info);
   return true;
 }

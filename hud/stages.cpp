@@ -34,11 +34,19 @@ void TMarovaneFm::SetStage(int s) {
       WorldBmp.Release();
       RevealBmp.Release();
       LoadJpgRes("a1", WorldBmp);
-      RevealBmp = Bitmap(WorldBmp.Width(), WorldBmp.Height());
-      DrawPicture(RevealBmp, 0, 0, WorldBmp);
-      Bitmap hidden;
-      LoadJpgRes("a2", hidden);
-      DrawPicture(RevealBmp, kHiddenX, kHiddenY, hidden);
+      // Only stamping and the last stage show the hidden picture: at start-up it may be made
+      // after the first frame (a missing resource still fails here). Nothing draws into the
+      // world picture before the first tick, so it is still the one just loaded.
+      Res.Find("JPG", "a2");
+      StartupWork([this] {
+        // A plain copy of the whole world picture onto a new picture of its size.
+        RevealBmp = WorldBmp;
+        RevealBmp.mode = CopyMode::SrcCopy;
+        RevealBmp.brush = kWhite;
+        Bitmap hidden;
+        LoadJpgRes("a2", hidden);
+        DrawPicture(RevealBmp, kHiddenX, kHiddenY, hidden);
+      });
     }
     SetCellsGauge(kSetCellsToZero, Window());
     CellGrid.fill(0);

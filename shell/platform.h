@@ -122,6 +122,12 @@ class Platform {
   virtual bool PollEvent(Event& e) = 0;
   // Waits until an event is pending or `ms` milliseconds have passed.
   virtual void WaitEvent(uint32_t ms) = 0;
+  // Waits until an event is pending or the millisecond counter reaches `due`. A platform with
+  // a finer clock wakes at the due moment itself, not up to a millisecond after it.
+  virtual void WaitUntil(uint32_t due) {
+    const auto ahead = static_cast<int32_t>(due - TickCount());
+    if (ahead > 0) WaitEvent(static_cast<uint32_t>(ahead));
+  }
   // Milliseconds since some fixed start, unsigned 32-bit, wrapping.
   virtual uint32_t TickCount() = 0;
   // The held keys and the focus at this moment. The game calls it once as each tick starts
@@ -149,6 +155,9 @@ class Platform {
   virtual void ShowMessage(const std::string& text) = 0;
   // One line for the terminal (stderr), for problems that need no dialog.
   virtual void Warn(const std::string& line) = 0;
+  // While held, Warn lines wait; releasing writes the waiting ones in order. (The start-up
+  // holds them while it finishes a step's work later, so that its warning keeps its place.)
+  virtual void HoldWarnings(bool hold) { (void)hold; }
   // The directory of the executable, ending with a separator.
   virtual std::string ExecutableDir() = 0;
   // The user's data directory for this game, ending with a separator (created on demand);

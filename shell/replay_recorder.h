@@ -45,6 +45,7 @@ class RecordingPlatform : public Platform {
 
   bool PollEvent(Event& e) override;
   void WaitEvent(uint32_t ms) override { inner_.WaitEvent(ms); }
+  void WaitUntil(uint32_t due) override { inner_.WaitUntil(due); }
   uint32_t TickCount() override { return lastClock_ = inner_.TickCount(); }
   InputSample SampleInput() override;
 
@@ -59,6 +60,7 @@ class RecordingPlatform : public Platform {
   }
   void ShowMessage(const std::string& text) override { inner_.ShowMessage(text); }
   void Warn(const std::string& line) override { inner_.Warn(line); }
+  void HoldWarnings(bool hold) override { inner_.HoldWarnings(hold); }
   std::string ExecutableDir() override { return inner_.ExecutableDir(); }
   std::string UserDataDir() override { return inner_.UserDataDir(); }
   FileRead ReadFile(const std::string& path, size_t maxBytes) override {

@@ -2,7 +2,7 @@
 # Installs, with apt-get, whatever the game needs to build and run ("play") or to be tested
 # ("test"). Only packages that are missing are installed.
 set -euo pipefail
-build=(build-essential pkg-config cmake ninja-build libsdl2-dev libsdl2-mixer-dev
+build=(build-essential pkg-config cmake ninja-build libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev
        libjpeg62-turbo-dev)
 run=(timgm6mb-soundfont fluidsynth zenity xdg-utils)
 test=(libgtest-dev libbenchmark-dev python3 clang libclang-rt-14-dev xvfb xauth xdotool

@@ -178,7 +178,19 @@ void SdlPlatform::ShowMessage(const std::string& text) {
     std::fprintf(stderr, "Marovane: %s\n", text.c_str());
 }
 
-void SdlPlatform::Warn(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+void SdlPlatform::Warn(const std::string& line) {
+  if (holdWarnings_)
+    heldWarnings_.push_back(line);
+  else
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+void SdlPlatform::HoldWarnings(bool hold) {
+  holdWarnings_ = hold;
+  if (hold) return;
+  for (const std::string& line : heldWarnings_) std::fprintf(stderr, "%s\n", line.c_str());
+  heldWarnings_.clear();
+}
 
 std::string SdlPlatform::ExecutableDir() {
   char* base = SDL_GetBasePath();

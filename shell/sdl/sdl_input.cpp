@@ -1,7 +1,10 @@
 // Input and time over SDL2: events, the polled keys, the focus and the millisecond counter.
 #include "shell/sdl/sdl_platform.h"
 
+#include <time.h>
+
 #include <algorithm>
+#include <cerrno>
 
 namespace marovane {
 
@@ -134,7 +137,29 @@ void SdlPlatform::WaitEvent(uint32_t ms) {
   SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint32_t>(ms, 1u << 30)));
 }
 
-uint32_t SdlPlatform::TickCount() { return static_cast<uint32_t>(SDL_GetTicks64()); }
+void SdlPlatform::WaitUntil(uint32_t due) {
+  const Clock::time_point now = Clock::now();
+  const auto ahead = static_cast<int32_t>(due - TicksAt(now));
+  if (ahead <= 0) return;
+  // While a drag or the dialog is polled, the shorter sleeps of WaitEvent decide.
+  if (!pending_.empty() || leftHeld_ || dialogPid_ > 0) {
+    WaitEvent(static_cast<uint32_t>(ahead));
+    return;
+  }
+  // The due moment on the monotonic clock: where the counter comes to read `due`.
+  const auto sinceOrigin =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now - clockOrigin_);
+  const Clock::time_point dueAt = clockOrigin_ + sinceOrigin + std::chrono::milliseconds(ahead);
+  // Whole milliseconds waiting for events, then a short sleep to the due moment itself (an
+  // event that comes in that last fraction of a millisecond waits for it).
+  const auto whole = std::chrono::duration_cast<std::chrono::milliseconds>(dueAt - now).count();
+  if (whole > 0 && SDL_WaitEventTimeout(nullptr, static_cast<int>(whole)) == 1) return;
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(dueAt.time_since_epoch());
+  timespec at{static_cast<time_t>(ns.count() / 1000000000),
+              static_cast<long>(ns.count() % 1000000000)};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+  }
+}
 
 InputSample SdlPlatform::SampleInput() {
   SDL_PumpEvents();

@@ -29,16 +29,7 @@ SdlPlatform::~SdlPlatform() {
     waitpid(dialogPid_, nullptr, 0);
   }
   if (dialogFd_ >= 0) close(dialogFd_);
-  if (audio_) {
-    Mix_HookMusicFinished(nullptr);
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    for (Mix_Chunk* c : clips_)
-      if (c) Mix_FreeChunk(c);
-    if (music_) Mix_FreeMusic(music_);
-    Mix_CloseAudio();
-    Mix_Quit();
-  }
+  CloseAudio();
   if (window_) SDL_DestroyWindow(window_);
 }
 

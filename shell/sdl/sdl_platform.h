@@ -6,7 +6,9 @@
 #include <SDL_mixer.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,12 @@
 #include "shell/platform.h"
 
 namespace marovane {
+
+// The music's synthesiser (sdl_sound.cpp).
+class MidiMusic;
+struct MidiMusicDeleter {
+  void operator()(MidiMusic* m) const;
+};
 
 class SdlPlatform : public Platform {
  public:
@@ -37,7 +45,8 @@ class SdlPlatform : public Platform {
 
   bool PollEvent(Event& e) override;
   void WaitEvent(uint32_t ms) override;
-  uint32_t TickCount() override;
+  void WaitUntil(uint32_t due) override;
+  uint32_t TickCount() override { return TicksAt(Clock::now()); }
   InputSample SampleInput() override;
 
   void LoadClip(int i, std::span<const uint8_t> wav) override;
@@ -50,6 +59,7 @@ class SdlPlatform : public Platform {
   void StartSaveDialog(const std::string& suggestedPath) override;
   void ShowMessage(const std::string& text) override;
   void Warn(const std::string& line) override;
+  void HoldWarnings(bool hold) override;
   std::string ExecutableDir() override;
   std::string UserDataDir() override;
   FileRead ReadFile(const std::string& path, size_t maxBytes) override {
@@ -64,12 +74,24 @@ class SdlPlatform : public Platform {
 
  private:
   void OpenAudio();
+  void CloseAudio();
   bool Translate(const SDL_Event& ev, Event& e);
   bool MusicEnded(Event& e);
   bool SynthesizeDragMove(Event& e);
   bool PollDialog(Event& e);
   bool SpawnDialog(const std::vector<std::string>& argv);
   void FinishDialogWithoutProgram(const std::string& suggestedPath);
+
+ protected:
+  // The millisecond counter runs on the monotonic clock from the platform's creation.
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point clockOrigin_ = Clock::now();
+  uint32_t TicksAt(Clock::time_point t) const {
+    return static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(t - clockOrigin_).count());
+  }
+
+ private:
 
   SDL_Window* window_ = nullptr;
   bool shaped_ = false;     // the window was created as a shaped window
@@ -86,7 +108,7 @@ class SdlPlatform : public Platform {
 
   bool audio_ = false;  // the audio device is open
   std::vector<Mix_Chunk*> clips_;
-  Mix_Music* music_ = nullptr;
+  std::unique_ptr<MidiMusic, MidiMusicDeleter> music_;
   uint64_t musicStarted_ = 0;  // SDL ticks when the music was last started
   std::string soundFont_;      // empty when none was found
   uint32_t musicEndedEvent_ = 0;
@@ -95,6 +117,8 @@ class SdlPlatform : public Platform {
   int dialogFd_ = -1;
   bool dialogEof_ = false;
   std::string dialogOut_;
+  bool holdWarnings_ = false;
+  std::vector<std::string> heldWarnings_;
   std::deque<Event> pending_;  // events the platform makes itself (a dialog answered at once)
 };
 

@@ -1,7 +1,8 @@
-// Voice clips and the music over SDL_mixer (the music through fluidsynth).
+// Voice clips over SDL_mixer; the music through fluidsynth, driven from SDL_mixer's music hook.
 #include "shell/sdl/sdl_platform.h"
 
 #include <fcntl.h>
+#include <fluidsynth.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -9,6 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
 
 namespace marovane {
 
@@ -29,12 +33,28 @@ constexpr const char* kSoundFonts[] = {
 constexpr const char* kSoundFontHint =
     "no General MIDI soundfont found (install one with: apt-get install timgm6mb-soundfont)";
 
-// The music-finished hook runs on the audio thread: it only queues an event for the loop.
+// The end of the music is seen on the audio thread: it only queues an event for the loop.
 std::atomic<uint32_t> gMusicEndedEvent{0};
 void OnMusicFinished() {
   SDL_Event ev{};
   ev.type = gMusicEndedEvent.load();
   SDL_PushEvent(&ev);
+}
+
+// The synthesiser's settings. A background loop needs neither reverb nor chorus, and linear
+// interpolation is indistinguishable from the fourth-order kind at 22050 Hz on this
+// soundfont's samples; together they halve the synthesis. One thread, and only the samples that
+// the piece's instruments use are loaded. The gain is the one SDL_mixer gave its fluidsynth
+// music at full volume, so the music is as loud as before.
+constexpr double kMusicGain = 1.2;
+
+// fluidsynth's own messages: kept while a piece is being opened (the last error explains a
+// failure), dropped otherwise, so that they never reach the terminal.
+std::atomic<bool> gKeepSynthMessages{false};
+std::string gSynthMessage;
+void OnSynthMessage(int level, const char* message, void*) {
+  if (gKeepSynthMessages && message && (level == FLUID_PANIC || level == FLUID_ERR))
+    gSynthMessage = message;
 }
 
 bool FileExists(const std::string& path) {
@@ -104,14 +124,125 @@ class StderrMuted {
 
 }  // namespace
 
+// fluidsynth's player and synthesiser for one piece. The audio thread renders through Hook;
+// Play, on the main thread, restarts the piece. A lock keeps the two apart.
+class MidiMusic {
+ public:
+  MidiMusic() = default;
+  MidiMusic(const MidiMusic&) = delete;
+  MidiMusic& operator=(const MidiMusic&) = delete;
+  ~MidiMusic() {
+    if (player_) delete_fluid_player(player_);
+    if (synth_) delete_fluid_synth(synth_);
+    if (settings_) delete_fluid_settings(settings_);
+  }
+
+  // Loads the soundfonts (a ';'-separated list) and the piece for a device of `rate` Hz with
+  // `channels` 16-bit channels; false with a message.
+  bool Open(const std::string& soundFonts, const std::string& path, int rate, int channels,
+            std::string& error) {
+    channels_ = channels;
+    settings_ = new_fluid_settings();
+    if (!settings_) return Fail("the synthesiser has no settings", error);
+    fluid_settings_setnum(settings_, "synth.sample-rate", rate);
+    fluid_settings_setnum(settings_, "synth.gain", kMusicGain);
+    fluid_settings_setint(settings_, "synth.reverb.active", 0);
+    fluid_settings_setint(settings_, "synth.chorus.active", 0);
+    fluid_settings_setint(settings_, "synth.cpu-cores", 1);
+    fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
+    synth_ = new_fluid_synth(settings_);
+    if (!synth_) return Fail("the synthesiser cannot start", error);
+    fluid_synth_set_interp_method(synth_, -1, FLUID_INTERP_LINEAR);
+    size_t start = 0;
+    while (start < soundFonts.size()) {
+      const size_t end = std::min(soundFonts.find(';', start), soundFonts.size());
+      const std::string font = soundFonts.substr(start, end - start);
+      if (fluid_synth_sfload(synth_, font.c_str(), 1) == FLUID_FAILED)
+        return Fail("the soundfont " + font + " cannot be loaded", error);
+      start = end + 1;
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in.is_open()) return Fail("the file cannot be read", error);
+    player_ = new_fluid_player(synth_);
+    if (!player_ || fluid_player_add_mem(player_, bytes.data(), bytes.size()) != FLUID_OK)
+      return Fail("not a playable MIDI file", error);
+    return true;
+  }
+
+  // Plays the piece once from its start.
+  void Play() {
+    std::lock_guard<std::mutex> hold(lock_);
+    fluid_player_set_loop(player_, 1);
+    fluid_player_seek(player_, 0);
+    fluid_player_play(player_);
+    playing_ = true;
+  }
+
+  // SDL_mixer's music hook: fills the device's buffer with the next stretch of the piece, and
+  // reports once that it has ended.
+  static void Hook(void* self, Uint8* stream, int len) {
+    static_cast<MidiMusic*>(self)->Render(reinterpret_cast<int16_t*>(stream),
+                                          len / static_cast<int>(sizeof(int16_t)));
+  }
+
+ private:
+  bool Fail(const std::string& what, std::string& error) {
+    error = what;
+    if (!gSynthMessage.empty()) error += " (" + gSynthMessage + ")";
+    return false;
+  }
+
+  void Render(int16_t* out, int samples) {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (!playing_) {
+      std::memset(out, 0, sizeof(int16_t) * static_cast<size_t>(samples));
+      return;
+    }
+    const int frames = samples / channels_;
+    if (channels_ == 2) {
+      fluid_synth_write_s16(synth_, frames, out, 0, 2, out, 1, 2);
+    } else {
+      // Stereo into the first two channels (both halves into a mono one), the rest silent.
+      stereo_.resize(2 * static_cast<size_t>(frames));
+      fluid_synth_write_s16(synth_, frames, stereo_.data(), 0, 2, stereo_.data(), 1, 2);
+      for (int f = 0; f < frames; ++f) {
+        int16_t* o = out + static_cast<ptrdiff_t>(f) * channels_;
+        const int l = stereo_[2 * f], r = stereo_[2 * f + 1];
+        if (channels_ == 1) {
+          o[0] = static_cast<int16_t>((l + r) / 2);
+          continue;
+        }
+        o[0] = static_cast<int16_t>(l);
+        o[1] = static_cast<int16_t>(r);
+        for (int c = 2; c < channels_; ++c) o[c] = 0;
+      }
+    }
+    if (fluid_player_get_status(player_) != FLUID_PLAYER_PLAYING) {
+      playing_ = false;
+      OnMusicFinished();
+    }
+  }
+
+  fluid_settings_t* settings_ = nullptr;
+  fluid_synth_t* synth_ = nullptr;
+  fluid_player_t* player_ = nullptr;
+  int channels_ = 2;
+  std::mutex lock_;
+  bool playing_ = false;
+  std::vector<int16_t> stereo_;
+};
+
+void MidiMusicDeleter::operator()(MidiMusic* m) const { delete m; }
+
 bool SdlPlatform::MusicEnded(Event& e) {
   if (!music_) return false;
   // Mended: a piece that ends as soon as it starts cannot be played; restarting it would
   // loop without pause, so the music stops for good.
   if (SDL_GetTicks64() - musicStarted_ < kMinMusicMs) {
     Warn("Marovane: the music ended as soon as it started; it is not played again.");
-    Mix_FreeMusic(music_);
-    music_ = nullptr;
+    Mix_HookMusic(nullptr, nullptr);  // returns once the hook has finished its last call
+    music_.reset();
     return false;
   }
   e.type = Event::Type::MusicEnded;
@@ -124,8 +255,6 @@ void SdlPlatform::OpenAudio() {
   musicEndedEvent_ = SDL_RegisterEvents(1);
   gMusicEndedEvent = musicEndedEvent_;
   soundFont_ = FindSoundFonts();
-  // The soundfont must be chosen before the device opens, or Debian's default wins.
-  if (!soundFont_.empty()) Mix_SetSoundFonts(soundFont_.c_str());
   std::string failure;
   {
     StderrMuted quiet;
@@ -141,10 +270,26 @@ void SdlPlatform::OpenAudio() {
     Warn("Marovane: no audio device (" + failure + "); the game runs without sound.");
     return;
   }
-  Mix_Init(MIX_INIT_MID);
   Mix_AllocateChannels(1);
-  Mix_HookMusicFinished(&OnMusicFinished);
+  fluid_set_log_function(FLUID_PANIC, OnSynthMessage, nullptr);
+  fluid_set_log_function(FLUID_ERR, OnSynthMessage, nullptr);
+  fluid_set_log_function(FLUID_WARN, OnSynthMessage, nullptr);
+  fluid_set_log_function(FLUID_INFO, OnSynthMessage, nullptr);
+  fluid_set_log_function(FLUID_DBG, OnSynthMessage, nullptr);
   audio_ = true;
+}
+
+void SdlPlatform::CloseAudio() {
+  if (!audio_) return;
+  Mix_HookMusic(nullptr, nullptr);
+  music_.reset();
+  Mix_HaltChannel(-1);
+  for (Mix_Chunk* c : clips_)
+    if (c) Mix_FreeChunk(c);
+  clips_.clear();
+  Mix_CloseAudio();
+  Mix_Quit();
+  audio_ = false;
 }
 
 void SdlPlatform::LoadClip(int i, std::span<const uint8_t> wav) {
@@ -176,19 +321,26 @@ bool SdlPlatform::OpenMusic(const std::string& path, std::string& error) {
     error = "not a standard MIDI file";
     return false;
   }
-  if (music_) Mix_FreeMusic(music_);
-  music_ = Mix_LoadMUS(path.c_str());
-  if (!music_) {
-    error = Mix_GetError();
-    return false;
-  }
+  Mix_HookMusic(nullptr, nullptr);
+  music_.reset();
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&rate, &format, &channels);
+  std::unique_ptr<MidiMusic, MidiMusicDeleter> music(new MidiMusic);
+  gSynthMessage.clear();
+  gKeepSynthMessages = true;
+  const bool ok = music->Open(soundFont_, path, rate, channels, error);
+  gKeepSynthMessages = false;
+  if (!ok) return false;
+  music_ = std::move(music);
+  Mix_HookMusic(&MidiMusic::Hook, music_.get());
   return true;
 }
 
 void SdlPlatform::PlayMusic() {
   if (!music_) return;
   musicStarted_ = SDL_GetTicks64();
-  Mix_PlayMusic(music_, 1);
+  music_->Play();
 }
 
 }  // namespace marovane
