@@ -187,7 +187,7 @@ std::string FreeNameIn(const std::string& dir, const std::string& suggested) {
 
 }  // namespace
 
-SdlPlatform::SdlPlatform() {
+SdlPlatform::SdlPlatform(const Options& options) : options_(options) {
   surface_.damage = &damage_;
   musicEndedEvent_ = SDL_RegisterEvents(1);
   gMusicEndedEvent = musicEndedEvent_;

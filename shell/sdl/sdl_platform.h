@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/options.h"
 #include "shell/platform.h"
 
 namespace marovane {
@@ -17,8 +18,8 @@ namespace marovane {
 class SdlPlatform : public Platform {
  public:
   // Expects SDL's video subsystem to be initialised; opens the audio device itself (running
-  // silently when there is none).
-  SdlPlatform();
+  // silently when there is none). `options` are the command line's choices.
+  explicit SdlPlatform(const Options& options = {});
   ~SdlPlatform() override;
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
@@ -53,6 +54,8 @@ class SdlPlatform : public Platform {
   std::string ExecutableDir() override;
   std::string UserDataDir() override;
 
+  const Options& options() const { return options_; }
+
  private:
   void OpenAudio();
   bool Translate(const SDL_Event& ev, Event& e);
@@ -62,6 +65,7 @@ class SdlPlatform : public Platform {
   bool SpawnDialog(const std::vector<std::string>& argv);
   void FinishDialogWithoutProgram(const std::string& suggestedPath);
 
+  Options options_;
   SDL_Window* window_ = nullptr;
   bool shaped_ = false;     // the window was created as a shaped window
   bool hasShape_ = false;   // its shape has been applied
