@@ -11,13 +11,13 @@ jobs=${MAROVANE_JOBS:-$(nproc)}
 for tool in dpkg-buildflags dpkg-shlibdeps; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: apt-get install dpkg-dev" >&2; exit 1; }
 done
-# Debian's flags: fortified, stack-protected, read-only relocations.
-export CFLAGS CXXFLAGS LDFLAGS
-CFLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
-CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
-LDFLAGS="$(dpkg-buildflags --get LDFLAGS) -Wl,-z,now"
+# The flags every Debian package is built with (dpkg-buildflags' defaults).
+cppflags=$(dpkg-buildflags --get CPPFLAGS)
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-      -DCMAKE_INSTALL_BINDIR=games -DBUILD_TESTING=OFF -DMAROVANE_BENCH=OFF >/dev/null
+      -DCMAKE_INSTALL_BINDIR=games -DBUILD_TESTING=OFF -DMAROVANE_BENCH=OFF \
+      -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CFLAGS) $cppflags" \
+      -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $cppflags" \
+      -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 ninja -C "$dir" -j "$jobs" marovane marovane_install_docs
 rm -f "$dir"/marovane_*.deb
 (cd "$dir" && cpack -G DEB >/dev/null)
