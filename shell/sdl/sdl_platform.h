@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "shell/host_files.h"
+#include "shell/options.h"
 #include "shell/platform.h"
 
 namespace marovane {
@@ -26,8 +27,8 @@ struct MidiMusicDeleter {
 class SdlPlatform : public Platform {
  public:
   // Expects SDL's video subsystem to be initialised; opens the audio device itself (running
-  // silently when there is none).
-  SdlPlatform();
+  // silently when there is none). `options` are the command line's choices.
+  explicit SdlPlatform(const Options& options = {});
   ~SdlPlatform() override;
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
@@ -72,6 +73,8 @@ class SdlPlatform : public Platform {
   bool FileExists(const std::string& path) override { return host::FileExists(path); }
   bool DirAcceptsWrites(const std::string& dir) override { return host::DirAcceptsWrites(dir); }
 
+  const Options& options() const { return options_; }
+
  private:
   void OpenAudio();
   void CloseAudio();
@@ -92,7 +95,7 @@ class SdlPlatform : public Platform {
   }
 
  private:
-
+  Options options_;
   SDL_Window* window_ = nullptr;
   bool shaped_ = false;     // the window was created as a shaped window
   bool hasShape_ = false;   // its shape has been applied
