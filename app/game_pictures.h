@@ -17,7 +17,8 @@ struct GamePictures {
   Bitmap SkinBmp, PortraitBmp, PartsBmp, Parts2Bmp, WorldBmp, RevealBmp;
 
   // --- object slots: the sheet as loaded, its 1-bit mask, the pixels under the sprite ---
-  SlotArray<Bitmap> ObjSheet, ObjMask, ObjUnder;
+  SlotArray<Bitmap> ObjSheet, ObjUnder;
+  SlotArray<MaskBitmap> ObjMask;
 
   // --- sparks: the pixels under each spark while it is drawn ---
   std::array<Bitmap, SparkLast + 1> SparkUnder;

@@ -35,7 +35,7 @@ void TMarovaneFm::StartMusic(const std::string& base) {
     std::string error;
     if (!Plat.OpenMusic(path, error)) {
       // Mended: a file that cannot be played means no music; the game goes on.
-      Plat.Warn("Marovane: cannot play " + path + ": " + error);
+      Plat.WarnAhead("Marovane: cannot play " + path + ": " + error);
       MidiPresent = false;
     } else {
       Plat.PlayMusic();

@@ -15,7 +15,8 @@ uint32_t MonoOf(uint32_t c) {
 
 // Clips a copy of size w x h from (sx, sy) to (dx, dy) against both pictures.
 // Returns false when nothing is left.
-bool Clip(const Bitmap& dst, int& dx, int& dy, const Bitmap& src, int& sx, int& sy, int& w,
+template <class Src>
+bool Clip(const Bitmap& dst, int& dx, int& dy, const Src& src, int& sx, int& sy, int& w,
           int& h) {
   auto clipAxis = [](int& d, int& s, int& len, int dLimit, int sLimit) {
     if (d < 0) { s -= d; len += d; d = 0; }
@@ -29,6 +30,7 @@ bool Clip(const Bitmap& dst, int& dx, int& dy, const Bitmap& src, int& sx, int& 
 
 }  // namespace
 
+
 void Bitmap::SetSize(int w, int h, uint32_t fill) {
   w_ = std::max(w, 0);
   h_ = std::max(h, 0);
@@ -41,18 +43,22 @@ void Bitmap::ReduceToMono() {
   mono_ = true;
 }
 
-void CopyRect(Bitmap& dst, int dx, int dy, const Bitmap& src, const Rect& s) {
+namespace {
+
+// The copy of `src` rows onto `dst` with dst.mode; `at(row, x)` reads a source pixel.
+template <class Src, class At>
+void CopyRows(Bitmap& dst, int dx, int dy, const Src& src, const Rect& s, At at) {
   int sx = s.left, sy = s.top, w = s.Width(), h = s.Height();
   if (!Clip(dst, dx, dy, src, sx, sy, w, h)) return;
   for (int y = 0; y < h; ++y) {
     uint32_t* d = dst.Row(dy + y) + dx;
-    const uint32_t* p = src.Row(sy + y) + sx;
+    const auto* p = src.Row(sy + y) + sx;
     switch (dst.mode) {
-      case CopyMode::SrcCopy: std::memcpy(d, p, sizeof(uint32_t) * w); break;
-      case CopyMode::SrcPaint: for (int x = 0; x < w; ++x) d[x] |= p[x]; break;
-      case CopyMode::SrcAnd: for (int x = 0; x < w; ++x) d[x] &= p[x]; break;
+      case CopyMode::SrcCopy: for (int x = 0; x < w; ++x) d[x] = at(p, x); break;
+      case CopyMode::SrcPaint: for (int x = 0; x < w; ++x) d[x] |= at(p, x); break;
+      case CopyMode::SrcAnd: for (int x = 0; x < w; ++x) d[x] &= at(p, x); break;
       case CopyMode::MergePaint:
-        for (int x = 0; x < w; ++x) d[x] = (~p[x] & kWhite) | d[x];
+        for (int x = 0; x < w; ++x) d[x] = (~at(p, x) & kWhite) | d[x];
         break;
     }
     if (dst.IsMono())
@@ -61,11 +67,41 @@ void CopyRect(Bitmap& dst, int dx, int dy, const Bitmap& src, const Rect& s) {
   if (dst.damage) dst.damage->push_back({dx, dy, dx + w, dy + h});
 }
 
+// A mask pixel as a colour: all bits set for white, all clear for black.
+inline uint32_t MaskColour(uint8_t m) { return static_cast<uint32_t>(-static_cast<int32_t>(m)) & kWhite; }
+
+}  // namespace
+
+void CopyRect(Bitmap& dst, int dx, int dy, const Bitmap& src, const Rect& s) {
+  int sx = s.left, sy = s.top, w = s.Width(), h = s.Height();
+  if (dst.mode == CopyMode::SrcCopy && !dst.IsMono()) {
+    // The plain copy, row by row.
+    if (!Clip(dst, dx, dy, src, sx, sy, w, h)) return;
+    for (int y = 0; y < h; ++y)
+      std::memcpy(dst.Row(dy + y) + dx, src.Row(sy + y) + sx, sizeof(uint32_t) * w);
+    if (dst.damage) dst.damage->push_back({dx, dy, dx + w, dy + h});
+    return;
+  }
+  CopyRows(dst, dx, dy, src, s, [](const uint32_t* p, int x) { return p[x]; });
+}
+
+void CopyRect(Bitmap& dst, int dx, int dy, const MaskBitmap& src, const Rect& s) {
+  CopyRows(dst, dx, dy, src, s, [](const uint8_t* p, int x) { return MaskColour(p[x]); });
+}
+
+bool MaskBitmap::SamePixels(const Bitmap& o) const {
+  if (w_ != o.Width() || h_ != o.Height()) return false;
+  for (int y = 0; y < h_; ++y)
+    for (int x = 0; x < w_; ++x)
+      if (Pixel(x, y) != o.Pixel(x, y)) return false;
+  return true;
+}
+
 void DrawPicture(Bitmap& dst, int x, int y, const Bitmap& src) {
   CopyRect(dst, x, y, src, {0, 0, src.Width(), src.Height()});
 }
 
-void MaskedCopy(Bitmap& dst, int dx, int dy, const Bitmap& mask, const Bitmap& sheet,
+void MaskedCopy(Bitmap& dst, int dx, int dy, const MaskBitmap& mask, const Bitmap& sheet,
                 const Rect& s) {
   int sx = s.left, sy = s.top, w = s.Width(), h = s.Height();
   // A mask is the sheet cut to whole frames, never larger: clipping at it clips at both.
@@ -73,24 +109,27 @@ void MaskedCopy(Bitmap& dst, int dx, int dy, const Bitmap& mask, const Bitmap& s
   if (!Clip(dst, dx, dy, mask, sx, sy, w, h)) return;
   for (int y = 0; y < h; ++y) {
     uint32_t* d = dst.Row(dy + y) + dx;
-    const uint32_t* m = mask.Row(sy + y) + sx;
+    const uint8_t* m = mask.Row(sy + y) + sx;
     const uint32_t* p = sheet.Row(sy + y) + sx;
-    for (int x = 0; x < w; ++x) d[x] = (d[x] | m[x]) & p[x];
+    for (int x = 0; x < w; ++x) d[x] = (d[x] | MaskColour(m[x])) & p[x];
     if (dst.IsMono())
       for (int x = 0; x < w; ++x) d[x] = MonoOf(d[x]);
   }
   if (dst.damage) dst.damage->push_back({dx, dy, dx + w, dy + h});
 }
 
-Bitmap SpriteMask(const Bitmap& sheet, int w, int h) {
-  Bitmap mask(w, h);
-  const int rows = std::min(h, sheet.Height()), cols = std::min(w, sheet.Width());
+MaskBitmap SpriteMask(const Bitmap& sheet, int w, int h) {
+  MaskBitmap mask;
+  mask.w_ = std::max(w, 0);
+  mask.h_ = std::max(h, 0);
+  mask.px_.assign(static_cast<size_t>(mask.w_) * mask.h_, 0);
+  mask.mono_ = true;
+  const int rows = std::min(mask.h_, sheet.Height()), cols = std::min(mask.w_, sheet.Width());
   for (int y = 0; y < rows; ++y) {
     const uint32_t* src = sheet.Row(y);
-    uint32_t* dst = mask.Row(y);
-    for (int x = 0; x < cols; ++x) dst[x] = src[x] == kWhite ? kBlack : kWhite;
+    uint8_t* dst = mask.px_.data() + static_cast<size_t>(y) * mask.w_;
+    for (int x = 0; x < cols; ++x) dst[x] = src[x] != kWhite;
   }
-  mask.ReduceToMono();
   return mask;
 }
 

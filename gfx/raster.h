@@ -112,21 +112,46 @@ class Bitmap {
   }
 };
 
+// A black-and-white picture, as a sprite mask is once reduced to one bit per pixel: held one
+// byte a pixel (1 white, 0 black), a quarter of a true-colour picture's memory. As a copy
+// source it gives all bits set for white and all clear for black.
+class MaskBitmap {
+ public:
+  MaskBitmap() = default;
+  int Width() const { return w_; }
+  int Height() const { return h_; }
+  bool IsEmpty() const { return w_ == 0 || h_ == 0; }
+  // Made by SpriteMask, a mask counts as reduced; an empty or released one does not.
+  bool IsMono() const { return mono_; }
+  void Release() { *this = MaskBitmap(); }
+  uint32_t Pixel(int x, int y) const { return px_[static_cast<size_t>(y) * w_ + x] ? kWhite : kBlack; }
+  const uint8_t* Row(int y) const { return px_.data() + static_cast<size_t>(y) * w_; }
+  // The same picture as a true-colour one.
+  bool SamePixels(const Bitmap& o) const;
+
+ private:
+  friend MaskBitmap SpriteMask(const Bitmap& sheet, int w, int h);
+  int w_ = 0, h_ = 0;
+  bool mono_ = false;
+  std::vector<uint8_t> px_;
+};
+
 // Copies `src` rectangle `s` onto `dst` at (dx, dy) with dst.mode. Nothing is scaled.
 // Pixels whose destination falls outside `dst` are dropped; pixels whose source falls outside
 // `src` leave the destination as it was.
 void CopyRect(Bitmap& dst, int dx, int dy, const Bitmap& src, const Rect& s);
+void CopyRect(Bitmap& dst, int dx, int dy, const MaskBitmap& src, const Rect& s);
 // Draws the whole of `src` at (x, y) with dst.mode.
 void DrawPicture(Bitmap& dst, int x, int y, const Bitmap& src);
 // The masked copy of a sprite frame in one pass: OR the rectangle `s` of `mask`, then AND the
 // same rectangle of `sheet`, onto `dst` at (dx, dy). Where the mask is black and the sheet
 // white the destination stays as it was; where the mask is white it takes the sheet's pixel.
 // The mask is the sheet cut to whole frames (no larger than the sheet).
-void MaskedCopy(Bitmap& dst, int dx, int dy, const Bitmap& mask, const Bitmap& sheet,
+void MaskedCopy(Bitmap& dst, int dx, int dy, const MaskBitmap& mask, const Bitmap& sheet,
                 const Rect& s);
 // The 1-bit mask of a sprite sheet, w x h from its top-left corner: white where the sheet
 // holds a sprite pixel, black where it is pure white (the transparent colour).
-Bitmap SpriteMask(const Bitmap& sheet, int w, int h);
+MaskBitmap SpriteMask(const Bitmap& sheet, int w, int h);
 // Plain copy in which every source pixel of exactly `key` becomes dst.brush.
 void BrushCopy(Bitmap& dst, int dx, int dy, const Bitmap& src, const Rect& s, uint32_t key);
 

@@ -155,9 +155,12 @@ class Platform {
   virtual void ShowMessage(const std::string& text) = 0;
   // One line for the terminal (stderr), for problems that need no dialog.
   virtual void Warn(const std::string& line) = 0;
-  // While held, Warn lines wait; releasing writes the waiting ones in order. (The start-up
-  // holds them while it finishes a step's work later, so that its warning keeps its place.)
+  // While held, Warn lines wait; releasing writes the waiting ones in order. WarnAhead writes
+  // its line at once, ahead of any that wait. (The start-up holds the lines of the steps after
+  // one whose work it finishes later, which then warns ahead, so that every line keeps its
+  // place.)
   virtual void HoldWarnings(bool hold) { (void)hold; }
+  virtual void WarnAhead(const std::string& line) { Warn(line); }
   // The directory of the executable, ending with a separator.
   virtual std::string ExecutableDir() = 0;
   // The user's data directory for this game, ending with a separator (created on demand);

@@ -61,6 +61,7 @@ class RecordingPlatform : public Platform {
   void ShowMessage(const std::string& text) override { inner_.ShowMessage(text); }
   void Warn(const std::string& line) override { inner_.Warn(line); }
   void HoldWarnings(bool hold) override { inner_.HoldWarnings(hold); }
+  void WarnAhead(const std::string& line) override { inner_.WarnAhead(line); }
   std::string ExecutableDir() override { return inner_.ExecutableDir(); }
   std::string UserDataDir() override { return inner_.UserDataDir(); }
   FileRead ReadFile(const std::string& path, size_t maxBytes) override {

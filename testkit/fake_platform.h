@@ -114,7 +114,18 @@ class FakePlatform : public Platform {
   void OpenDocument(const std::string& path) override { documents.push_back(path); }
   void StartSaveDialog(const std::string& suggested) override { dialogs.push_back(suggested); }
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
-  void Warn(const std::string& line) override { warnings.push_back(line); }
+  void Warn(const std::string& line) override {
+    (holdWarnings ? heldWarnings : warnings).push_back(line);
+  }
+  void WarnAhead(const std::string& line) override { warnings.push_back(line); }
+  void HoldWarnings(bool hold) override {
+    holdWarnings = hold;
+    if (hold) return;
+    warnings.insert(warnings.end(), heldWarnings.begin(), heldWarnings.end());
+    heldWarnings.clear();
+  }
+  bool holdWarnings = false;
+  std::vector<std::string> heldWarnings;
   std::string ExecutableDir() override { return exeDir; }
   std::string UserDataDir() override { return userDataDir; }
 

@@ -52,7 +52,9 @@ class DumpWriter {
   static std::string Indexed(const std::string& name, int i) {
     return name + "[" + std::to_string(i) + "]";
   }
-  static std::string SizeText(const Bitmap& b) {
+  void Put(const std::string& name, const MaskBitmap& b) { Put(name, SizeText(b)); }
+  template <class Picture>
+  static std::string SizeText(const Picture& b) {
     std::string t = std::to_string(b.Width()) + "x" + std::to_string(b.Height());
     if (b.IsMono()) t += " mono";
     return t;

@@ -1,8 +1,11 @@
 // The idle handler's timing, the message loop's waits, and the start-up sequence.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "app/main_loop.h"
 #include "testkit/stand_in_catalogue.h"
+#include "testkit/state_dump.h"
 #include "support/form_fixture.h"
 
 namespace marovane {
@@ -176,6 +179,71 @@ TEST(StartUp, AMissingResourceStopsTheSequenceWithAMessageNamingIt) {
     EXPECT_EQ(f.plat.created, c.windowMade) << c.name;
     EXPECT_EQ(!f.plat.shape.empty(), c.shapeSet) << c.name;
     EXPECT_TRUE(f.plat.pointerMoves.empty()) << c.name;
+  }
+}
+
+// A start-up that leaves what the first frame does not show until after it: the first paint
+// shows the same, and once the deferred work is done every state value, picture, sound call
+// and message is as after the whole start-up, with or without music, playable or not.
+TEST(StartUp, DeferredWorkEndsInTheSameStateAndOrder) {
+  const FixtureCatalogue cat = FullCatalogue();
+  const ResourceStore store = cat.Store();
+  for (const int music : {0, 1, 2}) {  // none, playable, unplayable
+    auto setUp = [&](FormFixture& f) {
+      f.plat.onDisk = false;
+      if (music > 0) f.plat.memFiles[f.plat.exeDir + "Lunko.mid"] = "MThd";
+      f.plat.musicOpens = music == 1;
+    };
+    FormFixture whole(store), deferred(store);
+    setUp(whole);
+    setUp(deferred);
+    ASSERT_TRUE(whole->FormCreate(9));
+    whole->FormPaint();
+    ASSERT_TRUE(deferred->FormCreate(9, /*deferUnseen=*/true));
+    deferred->FormPaint();
+    EXPECT_TRUE(deferred.plat.Surface().SamePixels(whole.plat.Surface())) << music;
+    EXPECT_TRUE(deferred.plat.clips.empty()) << music;  // not yet decoded
+    // A warning the platform gives before the deferred work is done (the window's shape, the
+    // first presentation) still follows the music's own.
+    deferred.plat.Warn("later");
+    deferred->FinishStartup();
+    whole.plat.Warn("later");
+
+    EXPECT_EQ(DiffDumps(DumpState(*whole), DumpState(*deferred)), "") << music;
+    EXPECT_EQ(deferred.plat.warnings, whole.plat.warnings) << music;
+    EXPECT_EQ(deferred.plat.sound, whole.plat.sound) << music;
+    EXPECT_EQ(deferred.plat.clips, whole.plat.clips) << music;
+    EXPECT_TRUE(deferred.plat.messages.empty()) << music;
+    EXPECT_TRUE(deferred->RevealBmp.SamePixels(whole->RevealBmp)) << music;
+    EXPECT_TRUE(deferred->WorldBmp.SamePixels(whole->WorldBmp)) << music;
+    for (int s = kMinSlot; s <= kMaxSlot; ++s) {
+      EXPECT_TRUE(deferred->ObjSheet[s].SamePixels(whole->ObjSheet[s])) << s;
+      EXPECT_EQ(deferred->ObjSheet[s].IsMono(), whole->ObjSheet[s].IsMono()) << s;
+      EXPECT_TRUE(deferred->ObjUnder[s].SamePixels(whole->ObjUnder[s])) << s;
+      const MaskBitmap& a = deferred->ObjMask[s];
+      const MaskBitmap& b = whole->ObjMask[s];
+      ASSERT_EQ(a.Width(), b.Width()) << s;
+      ASSERT_EQ(a.Height(), b.Height()) << s;
+      for (int y = 0; y < a.Height(); ++y)
+        ASSERT_EQ(std::memcmp(a.Row(y), b.Row(y), static_cast<size_t>(a.Width())), 0) << s;
+    }
+  }
+}
+
+// With deferred work, a missing resource still stops the start-up at the same step with the
+// same message, and what was done before it is finished first.
+TEST(StartUp, DeferredWorkKeepsWhereAMissingResourceStops) {
+  for (const char* name : {"WAV/Z105", "BMP/YP", "JPG/A2", "BMP/JIKI23"}) {
+    FixtureCatalogue cat = FullCatalogue();
+    cat.files.erase(name);
+    const ResourceStore store = cat.Store();
+    FormFixture whole(store), deferred(store);
+    EXPECT_FALSE(whole->FormCreate(3)) << name;
+    EXPECT_FALSE(deferred->FormCreate(3, /*deferUnseen=*/true)) << name;
+    EXPECT_EQ(deferred.plat.messages, whole.plat.messages) << name;
+    EXPECT_EQ(deferred.plat.clips, whole.plat.clips) << name;
+    EXPECT_EQ(DiffDumps(DumpState(*whole), DumpState(*deferred)), "") << name;
+    EXPECT_EQ(deferred.plat.shape.size(), whole.plat.shape.size()) << name;
   }
 }
 

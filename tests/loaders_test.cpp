@@ -177,7 +177,7 @@ TEST(LoadSheet, MaskIsWhiteExactlyWhereTheSheetIsNotPureWhite) {
   const ResourceStore store = cat.Store();
   FormFixture f(store);
   f->LoadSheet(0, "s", 1, 1);
-  const Bitmap& mask = f->ObjMask[0];
+  const MaskBitmap& mask = f->ObjMask[0];
   EXPECT_TRUE(mask.IsMono());
   EXPECT_EQ(mask.Pixel(0, 0), kBlack);  // pure white is background
   EXPECT_EQ(mask.Pixel(1, 0), kWhite);  // (254, 255, 255) is drawn
@@ -230,7 +230,7 @@ TEST(LoadSheet, DirectMaskEqualsTheStepByStepConstruction) {
   steps.mode = CopyMode::MergePaint;
   CopyRect(steps, 0, 0, sheet, whole);
   steps.ReduceToMono();
-  const Bitmap direct = SpriteMask(sheet, 36, 20);
+  const MaskBitmap direct = SpriteMask(sheet, 36, 20);
   EXPECT_TRUE(direct.IsMono());
   EXPECT_TRUE(direct.SamePixels(steps));
 }

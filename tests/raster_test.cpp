@@ -109,13 +109,11 @@ namespace marovane {
 namespace {
 
 TEST(Raster, MaskedCopyEqualsOrThenAnd) {
-  Bitmap mask(4, 2), sheet(4, 2), base(6, 3);
+  Bitmap sheet(4, 2), base(6, 3);
   const uint32_t sheetColours[] = {kWhite, 0x123456, 0xFEFFFF, kBlack};
   for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 4; ++x) {
-      sheet.SetPixel(x, y, sheetColours[(x + y) % 4]);
-      mask.SetPixel(x, y, sheet.Pixel(x, y) == kWhite ? kBlack : kWhite);
-    }
+    for (int x = 0; x < 4; ++x) sheet.SetPixel(x, y, sheetColours[(x + y) % 4]);
+  const MaskBitmap mask = SpriteMask(sheet, 4, 2);
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 6; ++x) base.SetPixel(x, y, uint32_t(0x010203 * (x + 7 * y)));
   for (const auto& [dx, dy] : {std::pair{0, 0}, {3, 2}, {-2, -1}, {5, 0}}) {
@@ -127,6 +125,31 @@ TEST(Raster, MaskedCopyEqualsOrThenAnd) {
     CopyRect(twoPass, dx, dy, sheet, {1, 0, 4, 2});
     EXPECT_TRUE(fused.SamePixels(twoPass)) << dx << "," << dy;
   }
+}
+
+// A mask as a copy source is the black-and-white true-colour picture it stands for, in every
+// copy mode and onto a reduced picture too.
+TEST(Raster, MaskCopiesAsItsTrueColourPicture) {
+  Bitmap sheet(5, 3);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) sheet.SetPixel(x, y, (x * y) % 3 == 0 ? kWhite : 0x3060C0);
+  const MaskBitmap mask = SpriteMask(sheet, 5, 3);
+  Bitmap asColour(5, 3);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) asColour.SetPixel(x, y, sheet.Pixel(x, y) == kWhite ? kBlack : kWhite);
+  ASSERT_TRUE(mask.SamePixels(asColour));
+  for (bool mono : {false, true})
+    for (CopyMode m : {CopyMode::SrcCopy, CopyMode::SrcPaint, CopyMode::SrcAnd, CopyMode::MergePaint}) {
+      Bitmap a(7, 4), b;
+      for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 7; ++x) a.SetPixel(x, y, uint32_t(0x0A1B2C * (x + 3 * y)));
+      if (mono) a.ReduceToMono();
+      b = a;
+      a.mode = b.mode = m;
+      CopyRect(a, 3, 2, mask, {1, 0, 5, 3});
+      CopyRect(b, 3, 2, asColour, {1, 0, 5, 3});
+      EXPECT_TRUE(a.SamePixels(b)) << int(m) << " mono " << mono;
+    }
 }
 
 }  // namespace

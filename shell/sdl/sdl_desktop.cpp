@@ -185,6 +185,8 @@ void SdlPlatform::Warn(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
+void SdlPlatform::WarnAhead(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
 void SdlPlatform::HoldWarnings(bool hold) {
   holdWarnings_ = hold;
   if (hold) return;

@@ -61,6 +61,7 @@ class SdlPlatform : public Platform {
   void ShowMessage(const std::string& text) override;
   void Warn(const std::string& line) override;
   void HoldWarnings(bool hold) override;
+  void WarnAhead(const std::string& line) override;
   std::string ExecutableDir() override;
   std::string UserDataDir() override;
   FileRead ReadFile(const std::string& path, size_t maxBytes) override {
