@@ -47,6 +47,8 @@ void OnMusicFinished() {
 // the piece's instruments use are loaded. The gain is the one SDL_mixer gave its fluidsynth
 // music at full volume, so the music is as loud as before.
 constexpr double kMusicGain = 1.2;
+// Voices that may sound at once: the game's piece needs 16 at most; 256 (the default) cost 2 MB.
+constexpr int kMusicVoices = 64;
 
 // fluidsynth's own messages: kept while a piece is being opened (the last error explains a
 // failure), dropped otherwise, so that they never reach the terminal.
@@ -150,6 +152,7 @@ class MidiMusic {
     fluid_settings_setint(settings_, "synth.chorus.active", 0);
     fluid_settings_setint(settings_, "synth.cpu-cores", 1);
     fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
+    fluid_settings_setint(settings_, "synth.polyphony", kMusicVoices);
     synth_ = new_fluid_synth(settings_);
     if (!synth_) return Fail("the synthesiser cannot start", error);
     fluid_synth_set_interp_method(synth_, -1, FLUID_INTERP_LINEAR);
