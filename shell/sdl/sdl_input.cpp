@@ -83,7 +83,11 @@ bool SdlPlatform::Translate(const SDL_Event& ev, Event& e) {
       switch (ev.window.event) {
         case SDL_WINDOWEVENT_EXPOSED: e.type = Event::Type::Paint; return true;
         case SDL_WINDOWEVENT_CLOSE: e.type = Event::Type::Close; return true;
-        case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; return false;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          if (minimised_) return false;
+          minimised_ = true;
+          e.type = Event::Type::Minimised;
+          return true;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
           // Some window managers report the return from the task bar as a restore, others

@@ -61,6 +61,10 @@ class SdlPlatform : public Platform {
   }
   bool FileExists(const std::string& path) override { return host::FileExists(path); }
   bool DirAcceptsWrites(const std::string& dir) override { return host::DirAcceptsWrites(dir); }
+  std::optional<int64_t> ModifiedTime(const std::string& path) override {
+    return host::ModifiedTime(path);
+  }
+  int RemoveStaleTemps(const std::string& path) override { return host::RemoveStaleTemps(path); }
 
  private:
   void OpenAudio();
