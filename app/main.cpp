@@ -110,12 +110,15 @@ int main(int, char**) {
   // when it finds none).
   if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("WAYLAND_DISPLAY"))
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  // The platform turns the close signals into an unattended close itself (SdlPlatform).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || OnlyInvisibleDriver()) {
     std::fprintf(stderr, "%s\n", kNoDisplay);
     SDL_Quit();
     return 1;
   }
   int status = 0;
+  SdlPlatform::CatchCloseSignals();
   {
     std::unique_ptr<SdlPlatform> plat;
     TickLogPlatform* tickLog = nullptr;
@@ -137,12 +140,19 @@ int main(int, char**) {
     }
     TMarovaneFm fm(*game, marovane::EmbeddedResources());
     if (tickLog) tickLog->Watch(&fm);
+    // Without its display the game cannot go on: the run is saved before it ends.
+    plat->OnDisplayLost([&fm] {
+      fm.CloseUnattended = true;
+      fm.Closing = true;
+      fm.SaveRecords();
+    });
     if (!fm.FormCreate(seed)) {
       status = 1;  // the message has been shown
     } else {
       game->ShowWindow();
       fm.FormPaint();
-      // SIGINT and SIGTERM reach the loop as a close request, so the records are saved.
+      // SIGINT, SIGTERM, SIGHUP and SIGQUIT reach the loop as an unattended close request, so
+      // the records are saved and no dialog holds the end.
       marovane::RunMessageLoop(fm);
       fm.FormDestroy();
     }

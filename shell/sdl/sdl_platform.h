@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,14 @@ class SdlPlatform : public Platform {
   ~SdlPlatform() override;
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+  // SIGINT, SIGTERM, SIGHUP and SIGQUIT become an unattended Close event. SDL's own handlers
+  // must be off (SDL_HINT_NO_SIGNAL_HANDLERS before SDL_Init): they report SIGINT and SIGTERM
+  // as a quit that looks like the player's.
+  static void CatchCloseSignals();
+  // Called once when the connection to the X display is lost, before the program ends with
+  // status 1: the game saves what it must there (the display cannot be used any more).
+  void OnDisplayLost(std::function<void()> save);
 
   void CreateWindow(int w, int h, const std::string& title) override;
   void ShowWindow() override;
@@ -93,6 +102,7 @@ class SdlPlatform : public Platform {
   Mix_Music* music_ = nullptr;
   uint64_t musicStarted_ = 0;  // SDL ticks when the music was last started
   std::string soundFont_;      // empty when none was found
+  std::string soundFontProblem_;  // why a soundfont that was found cannot be used
   uint32_t musicEndedEvent_ = 0;
 
   pid_t dialogPid_ = -1;
@@ -100,6 +110,7 @@ class SdlPlatform : public Platform {
   bool dialogEof_ = false;
   std::string dialogOut_;
   std::deque<Event> pending_;  // events the platform makes itself (a dialog answered at once)
+  bool signalTold_ = false;    // the close signal has been turned into an event
 };
 
 }  // namespace marovane
