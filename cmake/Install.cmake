@@ -19,3 +19,14 @@ foreach(size 32 48 256)
   install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME marovane.png)
 endforeach()
+
+# An installed game keeps its records in the user's data folder, never in the installation:
+# the game looks for this marker beside its executable. A built or unpacked game has none and
+# keeps them beside the executable.
+option(MAROVANE_INSTALLED_RECORDS_IN_USER_DIR
+       "An installed game keeps its records in the user's data folder" ON)
+if(MAROVANE_INSTALLED_RECORDS_IN_USER_DIR)
+  file(WRITE ${CMAKE_BINARY_DIR}/marovane.installed
+       "This game is installed: its records live in the user's data folder.\n")
+  install(FILES ${CMAKE_BINARY_DIR}/marovane.installed DESTINATION ${MAROVANE_GAMEDIR})
+endif()

@@ -265,6 +265,8 @@ bool TMarovaneFm::SaveRecords(bool atClose) {
     if (!failures.empty()) failures += ", nor to ";
     failures += target + " (" + error + ")";
   }
+  // No place at all was said at start-up already.
+  if (RecordsTargets.empty() && !RecordsTold.empty()) return false;
   std::string text = failures.empty() ? "The records cannot be saved: there is no place for them."
                                       : "The records could not be saved to " + failures + ".";
   text += atClose ? " The points of this game are lost."
