@@ -144,7 +144,9 @@ FileRead ReadFile(const std::string& path, size_t maxBytes) {
     r.status = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND
                    ? FileRead::Status::Missing
                    : FileRead::Status::Unreadable;
-    r.error = SystemMessage(code);
+    const DWORD a = GetFileAttributesW(FileApiPath(path).c_str());
+    r.error = a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) ? "it is a folder"
+                                                                             : SystemMessage(code);
     return r;
   }
   char buffer[65536];
