@@ -57,7 +57,9 @@ inline bool IsTempNameOf(const std::string& name, const std::string& base, unsig
   if (dash == std::string_view::npos || !digits(rest.substr(0, dash)) ||
       !digits(rest.substr(dash + 1)))
     return false;
-  pid = std::stoul(std::string(rest.substr(0, dash)));
+  uint64_t n = 0;  // at most 18 digits: no overflow
+  for (char ch : rest.substr(0, dash)) n = n * 10 + static_cast<uint64_t>(ch - '0');
+  pid = n > 0xFFFFFFFFu ? 0 : static_cast<unsigned long>(n);  // 0: no such process
   return true;
 }
 

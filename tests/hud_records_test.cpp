@@ -767,6 +767,7 @@ TEST(HudFileReplace, StaleTemporaryFilesOfTheGameAreRemovedAndNothingElse) {
   };
   const Case cases[] = {
       {"Sarn_sys.ini.tmp999999999-0", 0, true},   // its process is gone
+      {"Sarn_sys.ini.tmp99999999999999999-1", 0, true},  // no process can have that id
       {"Sarn_sys.ini.tmp" + own + "-7", 0, false},  // a live process, fresh: a save under way
       {"Sarn_sys.ini.tmp" + own + "-8", 120, true}, // a live process but old
       {"Sarn_sys.ini.tmp", 120, false},
@@ -780,7 +781,7 @@ TEST(HudFileReplace, StaleTemporaryFilesOfTheGameAreRemovedAndNothingElse) {
     dir.Write(c.name, "partial");
     if (c.ageSeconds) SetAge(dir / c.name, c.ageSeconds);
   }
-  EXPECT_EQ(host::RemoveStaleTemps(dir / kSection), 2);
+  EXPECT_EQ(host::RemoveStaleTemps(dir / kSection), 3);
   for (const Case& c : cases)
     EXPECT_EQ(std::filesystem::exists(dir / c.name), !c.removed) << c.name;
   EXPECT_EQ(Records(dir), "records\n");
