@@ -45,8 +45,9 @@ type_speed_33() {
   click_at "$1" 2 300 300
 }
 # Starts the game from folder $1 with the user's data folder under $XDG.
+RUNAS=()  # a command that runs the game as another user
 start_in() {
-  (cd "$1" && exec env SDL_AUDIODRIVER=dummy XDG_DATA_HOME="${2:-$XDG}" ./marovane \
+  (cd "$1" && exec "${RUNAS[@]}" env SDL_AUDIODRIVER=dummy XDG_DATA_HOME="${2:-$XDG}" ./marovane \
     >"$WORK/stdout" 2>"$WORK/stderr") &
   GAME_PID=$!
 }
@@ -64,6 +65,8 @@ two_runs() {  # case name, game folder, the old file or folder, [a message box f
   local name=$1 dir=$2 exepath=$3 box=${4:-} before wid
   before=$(state_of "$exepath")
   rm -rf "$XDG"
+  mkdir -p "$XDG"
+  if [ ${#RUNAS[@]} -gt 0 ]; then chown nobody:nogroup "$XDG"; fi
   for run in 1 2; do
     start_in "$dir"
     if [ -n "$box" ]; then dismiss_box "$name, run $run"; fi
@@ -87,6 +90,24 @@ cp "$GAME" "$WORK/game/marovane"
 mkdir "$WORK/game/Sarn_sys.ini"
 two_runs "a folder at the records path" "$WORK/game" "$WORK/game/Sarn_sys.ini" box
 rmdir "$WORK/game/Sarn_sys.ini"
+
+# A file the player may not read, in a folder the player may write (so a replace would work):
+# told, left as it is. As root the game runs as nobody, for whom mode 000 means no reading.
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
+  chmod 755 "$WORK"
+  mkdir "$WORK/np"
+  cp "$GAME" "$WORK/np/marovane"
+  printf '[Sarn_sys.ini]\nspeed=40\n' >"$WORK/np/Sarn_sys.ini"
+  chmod 000 "$WORK/np/Sarn_sys.ini"
+  mkdir -p "$XDG"
+  chown nobody:nogroup "$WORK/np" "$XDG"
+  RUNAS=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+  two_runs "a file the player may not read" "$WORK/np" "$WORK/np/Sarn_sys.ini" box
+  RUNAS=()
+  [ "$(stat -c %U "$WORK/np/Sarn_sys.ini")" = root ] || fail "the unreadable file changed owner"
+else
+  echo "not root: the unreadable file's case is left to the unit tests"
+fi
 
 if mkdir -p "$WORK/full" "$WORK/ro" && mount -t tmpfs -o size=16m tmpfs "$WORK/full" 2>/dev/null; then
   MOUNTS+=("$WORK/full")
