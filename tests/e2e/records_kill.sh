@@ -14,7 +14,12 @@ source "$(dirname "$0")/lib.sh"
 # The old file: records that unlock, then a section of notes that every save must keep.
 "$SIM" --soak --ticks 0 --out "$WORK/init" >/dev/null 2>&1 || fail "the simulator cannot start"
 OLD=$WORK/old.ini
-cp "$WORK/init/soak-exe/Sarn_sys.ini" "$OLD"
+# Its check value in hexadecimal, which the game reads but never writes: every file a save
+# makes differs from it, even one with the same records.
+check=$(sed -n 's/^check=//p' "$WORK/init/soak-exe/Sarn_sys.ini")
+sed "s/^check=.*/check=$(printf '0x%08X' $((check & 0xFFFFFFFF)))/" \
+  "$WORK/init/soak-exe/Sarn_sys.ini" >"$OLD"
+grep -q '^check=0x' "$OLD" || fail "no hexadecimal check in the old file"
 { echo "[notes]"; for i in $(seq 1500); do echo "note$i=kept through every save"; done
   echo "end=yes"; } >>"$OLD"
 
@@ -33,9 +38,7 @@ NEW=0 OLDSEEN=0 TEMPS=0 CHANGED=0
 check_after_kill() {
   local f=$1/Sarn_sys.ini what=$2
   [ -f "$f" ] || fail "$what: no records file"
-  # A replace makes a new file (a new inode), whatever it holds.
-  if [ "$(stat -c %i "$f")" = "$OLD_INODE" ]; then
-    cmp -s "$f" "$OLD" || fail "$what: the old file was changed in place"
+  if cmp -s "$f" "$OLD"; then
     OLDSEEN=$((OLDSEEN + 1))
   else
     NEW=$((NEW + 1))
@@ -43,7 +46,8 @@ check_after_kill() {
     [ "$(tail -n1 "$f")" = "end=yes" ] || fail "$what: the file is cut short"
     [ "$(grep -c '^note' "$f")" = 1500 ] || fail "$what: notes were lost"
     grep -qx 'speed=55\|speed=551' "$f" || fail "$what: a speed no save wrote"
-    cmp -s "$f" "$OLD" || CHANGED=$((CHANGED + 1))
+    grep -qx 'check=-\?[0-9]*' "$f" || fail "$what: no check value a save wrote"
+    grep -qx 'speed=551' "$f" && CHANGED=$((CHANGED + 1))
   fi
   ls "$1" | grep -q '^Sarn_sys\.ini\.tmp' && TEMPS=$((TEMPS + 1))
   # The next start: the check must pass (the totals survive) and the temporary files go.
@@ -63,7 +67,6 @@ echo "a run of 100 saves and the close takes $((run_us / 1000)) ms"
 
 for i in $(seq "$SIM_TRIALS"); do
   cp "$OLD" "$WORK/sim/Sarn_sys.ini"
-  OLD_INODE=$(stat -c %i "$WORK/sim/Sarn_sys.ini")
   "$SIM" --dir "$WORK/sim" --script "$SCRIPT" --out "$WORK/out" >/dev/null 2>&1 &
   pid=$!
   delay_us=$(( (RANDOM * 32768 + RANDOM) % (run_us * 21 / 20 + 1) ))
@@ -72,7 +75,7 @@ for i in $(seq "$SIM_TRIALS"); do
   wait "$pid" 2>/dev/null || true
   check_after_kill "$WORK/sim" "simulator trial $i"
 done
-echo "simulator: $SIM_TRIALS kills: $OLDSEEN old files, $NEW new ones ($CHANGED with other bytes), $TEMPS with a temporary file left (removed by the next start)"
+echo "simulator: $SIM_TRIALS kills: $OLDSEEN old files, $NEW new ones ($CHANGED with the speed changed in play), $TEMPS with a temporary file left (removed by the next start)"
 
 # The windowed game, killed during its close.
 if [ "$WINDOW_TRIALS" -gt 0 ]; then
@@ -81,7 +84,6 @@ if [ "$WINDOW_TRIALS" -gt 0 ]; then
   mkdir -p "$WORK/game"
   for i in $(seq "$WINDOW_TRIALS"); do
     cp "$OLD" "$WORK/game/Sarn_sys.ini"
-    OLD_INODE=$(stat -c %i "$WORK/game/Sarn_sys.ini")
     start_game
     find_window >/dev/null
     ! ls "$WORK/game" | grep -q '^Sarn_sys\.ini\.tmp' || fail "trial $i: the start left a temporary file"
