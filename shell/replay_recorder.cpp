@@ -84,6 +84,8 @@ void RecordingPlatform::TickStarted() {
     WritePeriod();
     WritePendingEvents();
     out_ << started_ << " clock " << lastClock_ << "\n";
+    // What the window shows as the tick starts: a replay must draw the same.
+    out_ << started_ << " frame " << FrameText(FrameHash(inner_.Surface())) << "\n";
     out_.flush();
   }
   ++started_;

@@ -19,7 +19,7 @@ namespace marovane {
 // every event that
 // PollEvent hands out, tagged with the tick it came before; the answers of KeyHeld and
 // HasFocus in each tick (as the held set, or as the answer sequence when they changed within
-// the tick); and the clock each tick started at.
+// the tick); and the clock each tick started at with a hash of the window's pixels then.
 class RecordingPlatform : public Platform {
  public:
   // `recordsName` and `musicName` are the files of the executable's directory that start-up

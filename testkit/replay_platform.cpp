@@ -36,9 +36,17 @@ void ReplayPlatform::Apply(const TickInput& in) {
 }
 
 void ReplayPlatform::TickStarted() {
-  if (auto it = script_.ticks.find(started_); it != script_.ticks.end())
+  if (auto it = script_.ticks.find(started_); it != script_.ticks.end()) {
     Apply(it->second);
-  else
+    if (const auto& want = it->second.frame) {
+      ++framesChecked_;
+      const uint64_t got = FrameHash(Surface());
+      if (got != *want && frameMismatch_.empty())
+        frameMismatch_ = "tick " + std::to_string(started_) + " starts on another window than " +
+                         "the recording's (frame " + FrameText(got) + ", recorded " +
+                         FrameText(*want) + ")";
+    }
+  } else
     Apply(TickInput{});
   ++started_;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "shell/input_script.h"
@@ -19,6 +20,9 @@ class ReplayPlatform : public FakePlatform {
   bool KeyHeld(PolledKey k) override;
   bool HasFocus() override;
   int TicksStarted() const { return started_; }
+  // Empty while every recorded frame was drawn alike; else names the first tick that was not.
+  const std::string& FrameMismatch() const { return frameMismatch_; }
+  int FramesChecked() const { return framesChecked_; }
 
  private:
   void Apply(const TickInput& in);
@@ -29,6 +33,8 @@ class ReplayPlatform : public FakePlatform {
   std::map<PolledKey, size_t> keyAt_;
   std::vector<bool> focusSeq_;
   size_t focusAt_ = 0;
+  std::string frameMismatch_;
+  int framesChecked_ = 0;
 };
 
 }  // namespace marovane

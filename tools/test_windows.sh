@@ -18,6 +18,10 @@ root=$(pwd)
 arches=("$@")
 ((${#arches[@]})) || arches=(i686 x86_64)
 
+# Wine maps file names through the locale: names beyond ASCII need a UTF-8 one, which a fresh
+# machine may not set. C.UTF-8 is on every Debian.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+
 tools/build_windows.sh "${arches[@]}" || { echo "FAIL: the Windows build"; exit 1; }
 
 results=()
@@ -92,6 +96,9 @@ print("\n".join(sorted(rows)))
 EOF
 }
 outcomes "$work/run/linux.xml" >"$work/run/linux.txt"
+# The comparison is only worth something with a reference that ran.
+[ -s "$work/run/linux.txt" ] ||
+  report FAIL "the Linux reference run of the unit suite" "no results; see $work/run/linux.log"
 # Tests that cannot run on Windows skip there, each for a reason it prints; no other may differ.
 windows_only_skips=(
   HudFileReplace.ALinkedFileIsReplacedWhereTheLinkPoints  # no symlinks in mingw's std::filesystem
@@ -122,7 +129,8 @@ done
 # --- 2. the backend's own tests ---
 for a in "${arches[@]}"; do
   if timeout 300 wine "$root/build-windows-$a/tests/win32/marovane_win32_tests.exe" \
-       >"$work/run/backend-$a.log" 2>&1; then
+       >"$work/run/backend-$a.log" 2>&1 &&
+     grep -q '^\[  PASSED  \] [1-9][0-9]* test' "$work/run/backend-$a.log"; then
     report PASS "Win32 backend tests ($a)" "$(grep -o '[0-9]* tests\? from [0-9]* test suites\? ran' "$work/run/backend-$a.log")"
   else
     report FAIL "Win32 backend tests ($a)" "see $work/run/backend-$a.log"
