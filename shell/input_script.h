@@ -22,9 +22,6 @@ struct TickInput {
   // The window's pixels as the tick starts (FrameHash), as a recording saw them; a replay
   // that draws anything else has gone astray.
   std::optional<uint64_t> frame;
-  // Answers to successive queries within this tick, where they were not all the same.
-  std::map<PolledKey, std::vector<bool>> keySeq;
-  std::vector<bool> focusSeq;
 };
 
 struct InputScript {
