@@ -6,7 +6,8 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
-#undef CreateWindow  // the platform interface's method
+#undef CreateWindow  // the platform interface's methods
+#undef ReplaceFile
 #else
 #include <spawn.h>
 #include <sys/wait.h>
