@@ -45,8 +45,11 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=O
 ninja -C build -j "$jobs"
 check_timeouts build
 ctest --test-dir build --no-tests=error --output-on-failure -j "$jobs" -LE "flaky-window|$skip"
-# Window tests that still race a loaded machine now and then (label flaky-window).
-run_retrying build flaky-window
+# Window tests that still race a loaded machine now and then carry the label flaky-window
+# (none does at present): they run on their own, with one more run for a failure.
+if ctest --test-dir build -N -L flaky-window | grep -q 'Total Tests: [1-9]'; then
+  run_retrying build flaky-window
+fi
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON \
       -DMAROVANE_SANITIZE=ON -DMAROVANE_BENCH=OFF
