@@ -55,11 +55,11 @@ for _ in $(seq 100); do [ -s "$work/run/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$work/run/display")"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "Creating the Wine prefix $WINEPREFIX"
-  wineboot -i >/dev/null 2>&1
+  timeout 300 wineboot -i >/dev/null 2>&1 || true  # what follows fails if the prefix is unusable
 fi
 # Windows opens .txt files with Notepad; Wine's fresh prefix lacks that one association.
-wine reg query 'HKCR\.txt' >/dev/null 2>&1 ||
-  wine reg add 'HKCR\.txt' /ve /d txtfile /f >/dev/null 2>&1
+timeout 60 wine reg query 'HKCR\.txt' >/dev/null 2>&1 ||
+  timeout 60 wine reg add 'HKCR\.txt' /ve /d txtfile /f >/dev/null 2>&1
 
 
 # Wine's sound goes to a file: ALSA's default device becomes a file plugin over the null device.
