@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Starts the game COUNT times in a row while other clients keep opening and closing X
 # connections: every start must show the window. A busy server now and then refuses a new
-# connection, which must not stop the game from starting.
+# connection, which must not stop the game from starting. Four loops make the refusals common
+# enough that a game without its retries fails within a few dozen starts on a many-core machine
+# (on two cores only within a few hundred: the long suite).
 #   start_under_churn.sh GAME X_CHURN COUNT [CHURNERS]
 GAME=$1
 CHURN=$2
 COUNT=$3
-CHURNERS=${4:-2}
+CHURNERS=${4:-4}
 source "$(dirname "$0")/lib.sh"
 start_x
 churn_pids=()
