@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/random.h"
-#include "shell/raster.h"
+#include "gfx/random.h"
+#include "gfx/raster.h"
 
 namespace marovane {
 

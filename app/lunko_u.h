@@ -1,5 +1,5 @@
 // The main form: owner of every picture and the game's logic over the one GameState.
-// Its methods are spread over the subsystem folders (shell/, world/, carry/, hud/, app/).
+// Its methods are spread over the subsystem folders (app/, world/, carry/, hud/).
 #pragma once
 
 #include <cstdint>
@@ -7,7 +7,7 @@
 
 #include "app/game_state.h"
 #include "shell/platform.h"
-#include "shell/resources.h"
+#include "gfx/resources.h"
 
 namespace marovane {
 
@@ -37,7 +37,7 @@ class TMarovaneFm : public GameState {
   int32_t Random(int32_t n) { return Rng.Below(n); }
   int32_t RandomSpread(int32_t n) { return Random(2 * n + 1) - n; }
 
-  // ---- shell/: resources, sheets, sound, window shape ----
+  // ---- app/: resources, sheets, sound, window shape and place ----
   bool LoadBmpRes(const std::string& name, Bitmap& target);
   bool LoadJpgRes(const std::string& name, Bitmap& target);
   void LoadSheet(int slot, const std::string& name, int cols, int rows);

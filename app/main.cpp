@@ -11,8 +11,8 @@
 
 #include "app/lunko_u.h"
 #include "app/main_loop.h"
-#include "shell/replay.h"
-#include "shell/resources.h"
+#include "shell/replay_recorder.h"
+#include "gfx/resources.h"
 #include "shell/sdl/sdl_platform.h"
 
 namespace {
@@ -131,7 +131,8 @@ int main(int, char**) {
     std::unique_ptr<marovane::RecordingPlatform> recorder;
     marovane::Platform* game = plat.get();
     if (const char* out = std::getenv("MAROVANE_REPLAY_OUT"); out && *out) {
-      recorder = std::make_unique<marovane::RecordingPlatform>(*plat, out, seed);
+      recorder = std::make_unique<marovane::RecordingPlatform>(
+          *plat, out, seed, marovane::IniName, std::string(marovane::MidiBase) + ".mid");
       game = recorder.get();
     }
     TMarovaneFm fm(*game, marovane::EmbeddedResources());

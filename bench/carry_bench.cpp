@@ -1,7 +1,7 @@
 // A carry tick with its drawing and presentation, against a plain copy of the view alone.
 #include <benchmark/benchmark.h>
 
-#include "tests/support/carry_rig.h"
+#include "support/carry_rig.h"
 
 namespace marovane {
 namespace {

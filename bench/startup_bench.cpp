@@ -2,8 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include "app/lunko_u.h"
-#include "shell/fake/fake_platform.h"
-#include "shell/jpeg_file.h"
+#include "testkit/fake_platform.h"
+#include "gfx/jpeg_file.h"
 
 namespace marovane {
 namespace {

@@ -2,7 +2,7 @@
 // 643 x 559 view rectangle, measured in the same run.
 #include <benchmark/benchmark.h>
 
-#include "tests/support/world_fixture.h"
+#include "support/world_fixture.h"
 
 namespace marovane {
 namespace {

@@ -53,7 +53,7 @@ function(embed_resources target dir)
   file(CONFIGURE OUTPUT ${table} CONTENT
 "// Generated from the files of the resource folder; do not edit.
 #include <iterator>
-#include \"shell/resources.h\"
+#include \"gfx/resources.h\"
 extern \"C\" {
 ${decls}}
 namespace marovane {

@@ -21,14 +21,15 @@ function(windows_resources target dir)
   file(CONFIGURE OUTPUT ${rc} CONTENT "${rc_text}" @ONLY)
   set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${files}")
   add_library(${target} OBJECT ${rc} ${CMAKE_SOURCE_DIR}/shell/win32/win32_resources.cpp)
-  target_link_libraries(${target} PUBLIC marovane_core)
+  target_link_libraries(${target} PUBLIC marovane_gfx)
 endfunction()
 
 windows_resources(marovane_resources ${CMAKE_SOURCE_DIR}/assets/res)
 
 # The backend over the Win32 API.
 add_library(marovane_win32 STATIC ${CMAKE_SOURCE_DIR}/shell/win32/win32_platform.cpp)
-target_link_libraries(marovane_win32 PUBLIC marovane_core winmm comdlg32 shell32 ole32 gdi32 user32)
+marovane_layer(marovane_win32 shell/win32)
+target_link_libraries(marovane_win32 PUBLIC marovane_shell winmm comdlg32 shell32 ole32 gdi32 user32)
 
 # The game's own resources: the icon (packed from the PNG pictures) and the manifest.
 find_package(Python3 COMPONENTS Interpreter)
@@ -54,7 +55,7 @@ set_source_files_properties(${game_rc} PROPERTIES
 add_executable(marovane_win WIN32 ${CMAKE_SOURCE_DIR}/app/main_win32.cpp ${game_rc}
                ${game_rc_sources})
 set_target_properties(marovane_win PROPERTIES OUTPUT_NAME marovane)
-target_link_libraries(marovane_win PRIVATE marovane_win32 marovane_resources)
+target_link_libraries(marovane_win PRIVATE marovane_game marovane_win32 marovane_resources)
 
 # The music and the manual beside the executable, where the game looks for them, and the zip
 # that carries the three together in one folder.

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "shell/bmp_file.h"
+#include "gfx/bmp_file.h"
 
 using marovane::Bitmap;
 

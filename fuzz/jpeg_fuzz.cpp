@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "shell/jpeg_file.h"
+#include "gfx/jpeg_file.h"
 
 using marovane::Bitmap;
 

@@ -1,7 +1,7 @@
 // Mouse presses and releases on the skin's controls, the letter keys, and saving the picture.
 #include "app/lunko_u.h"
 #include "hud/records.h"
-#include "shell/bmp_file.h"
+#include "gfx/bmp_file.h"
 
 namespace marovane {
 

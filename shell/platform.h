@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/raster.h"
+#include "gfx/raster.h"
 
 namespace marovane {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_loop.h"
-#include "support/catalogue_fixture.h"
+#include "testkit/stand_in_catalogue.h"
 #include "support/form_fixture.h"
 
 namespace marovane {

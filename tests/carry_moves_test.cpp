@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "tests/support/carry_rig.h"
+#include "support/carry_rig.h"
 
 namespace marovane {
 namespace {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/headless.h"
-#include "app/state_dump.h"
-#include "tests/support/carry_rig.h"
-#include "tests/support/catalogue_fixture.h"
-#include "tests/support/golden.h"
+#include "testkit/headless.h"
+#include "testkit/state_dump.h"
+#include "support/carry_rig.h"
+#include "testkit/stand_in_catalogue.h"
+#include "support/golden.h"
 
 namespace marovane {
 namespace {

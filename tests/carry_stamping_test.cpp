@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "tests/support/carry_rig.h"
+#include "support/carry_rig.h"
 
 namespace marovane {
 namespace {

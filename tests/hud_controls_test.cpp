@@ -1,7 +1,7 @@
 // Mouse presses and releases on the skin's controls, the press guard, and the letter keys.
 #include <gtest/gtest.h>
 
-#include "tests/support/hud_fixture.h"
+#include "support/hud_fixture.h"
 
 namespace marovane {
 namespace {

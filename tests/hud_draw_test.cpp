@@ -1,7 +1,7 @@
 // The HUD's drawing: what lands where, on which target, and what a repaint shows.
 #include <gtest/gtest.h>
 
-#include "tests/support/hud_fixture.h"
+#include "support/hud_fixture.h"
 
 namespace marovane {
 namespace {

@@ -7,8 +7,8 @@
 #include <stdexcept>
 
 #include "hud/records.h"
-#include "tests/support/form_fixture.h"
-#include "tests/support/temp_dir.h"
+#include "support/form_fixture.h"
+#include "support/temp_dir.h"
 
 namespace marovane {
 namespace {

@@ -14,8 +14,8 @@
 #include <iterator>
 
 #include "hud/records.h"
-#include "tests/support/hud_fixture.h"
-#include "tests/support/temp_dir.h"
+#include "support/hud_fixture.h"
+#include "support/temp_dir.h"
 
 #ifndef _WIN32
 extern char** environ;

@@ -1,7 +1,7 @@
 // The speed editor: shown and hidden by the middle button, holding the focus, editing Speed.
 #include <gtest/gtest.h>
 
-#include "tests/support/hud_fixture.h"
+#include "support/hud_fixture.h"
 
 namespace marovane {
 namespace {

@@ -2,7 +2,7 @@
 // character.
 #include <gtest/gtest.h>
 
-#include "tests/support/hud_fixture.h"
+#include "support/hud_fixture.h"
 
 namespace marovane {
 namespace {

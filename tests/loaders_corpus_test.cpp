@@ -7,11 +7,11 @@
 #include <climits>
 #include <functional>
 
-#include "shell/bmp_file.h"
-#include "shell/jpeg_file.h"
-#include "shell/random.h"
-#include "support/bmp_builder.h"
-#include "support/jpeg_builder.h"
+#include "gfx/bmp_file.h"
+#include "gfx/jpeg_file.h"
+#include "gfx/random.h"
+#include "testkit/bmp_builder.h"
+#include "testkit/jpeg_builder.h"
 
 namespace marovane {
 namespace {

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "shell/bmp_file.h"
-#include "shell/jpeg_file.h"
-#include "support/bmp_builder.h"
-#include "support/jpeg_builder.h"
+#include "gfx/bmp_file.h"
+#include "gfx/jpeg_file.h"
+#include "testkit/bmp_builder.h"
+#include "testkit/jpeg_builder.h"
 #include "support/form_fixture.h"
 
 namespace marovane {

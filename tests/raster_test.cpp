@@ -1,4 +1,4 @@
-#include "shell/raster.h"
+#include "gfx/raster.h"
 
 #include <gtest/gtest.h>
 

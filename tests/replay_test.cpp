@@ -1,6 +1,7 @@
 // Replays: what the recorder writes plays back to the same answers, and a recorded session of
 // the real message loop replays headless to the same state.
-#include "shell/replay.h"
+#include "shell/replay_recorder.h"
+#include "testkit/replay_platform.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,10 @@
 
 #include <unistd.h>
 
-#include "app/headless.h"
+#include "testkit/headless.h"
 #include "app/main_loop.h"
-#include "app/state_dump.h"
-#include "support/catalogue_fixture.h"
+#include "testkit/state_dump.h"
+#include "testkit/stand_in_catalogue.h"
 #include "tools/sim/soak.h"
 
 namespace marovane {
@@ -76,7 +77,7 @@ TEST(Replay, EveryQueryEventAndClockComesBackAlike) {
   std::vector<uint32_t> clocks(kTicks);
   {
     FakePlatform inner;
-    RecordingPlatform rec(inner, path, 4242);
+    RecordingPlatform rec(inner, path, 4242, IniName, "Lunko.mid");
     ASSERT_TRUE(rec.Recording());
     uint32_t now = 4294960000u;  // crosses the counter's wrap
     for (int t = 0; t <= kTicks; ++t) {
@@ -215,7 +216,7 @@ TEST(Replay, RecordedLoopSessionReplaysHeadlessToTheSameState) {
         {112000, MakeEvent(T::Restored)},
         {125000, MakeEvent(T::Close)},
     };
-    RecordingPlatform rec(live, path, kSeed);
+    RecordingPlatform rec(live, path, kSeed, IniName, "Lunko.mid");
     TMarovaneFm fm(rec, res);
     ASSERT_TRUE(fm.FormCreate(kSeed));
     // As the program's entry does.

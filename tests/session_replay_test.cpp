@@ -8,8 +8,8 @@
 
 #include <unistd.h>
 
-#include "app/headless.h"
-#include "app/state_dump.h"
+#include "testkit/headless.h"
+#include "testkit/state_dump.h"
 #include "support/golden.h"
 #include "tools/sim/soak.h"
 

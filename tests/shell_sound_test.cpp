@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "tests/support/bmp_builder.h"
-#include "tests/support/form_fixture.h"
+#include "testkit/bmp_builder.h"
+#include "support/form_fixture.h"
 
 namespace marovane {
 namespace {

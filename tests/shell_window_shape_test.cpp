@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "shell/window_shape.h"
-#include "tests/support/form_fixture.h"
+#include "hud/skin_layout.h"
+#include "support/form_fixture.h"
 
 namespace marovane {
 namespace {

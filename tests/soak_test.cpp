@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "app/headless.h"
+#include "testkit/headless.h"
 
 namespace marovane {
 namespace {

@@ -1,5 +1,5 @@
 // The state dump names every field; the diff names exactly the fields that changed.
-#include "app/state_dump.h"
+#include "testkit/state_dump.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // parked save rectangles, the camera and the presentation of the view.
 #include <gtest/gtest.h>
 
-#include "tests/support/world_fixture.h"
+#include "support/world_fixture.h"
 
 namespace marovane {
 namespace {

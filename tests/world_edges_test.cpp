@@ -1,8 +1,8 @@
 // Steps, the clamp, random turns, the heading away from the cursor and the three edge rules.
 #include <gtest/gtest.h>
 
-#include "tests/support/form_fixture.h"
-#include "tests/support/bmp_builder.h"
+#include "support/form_fixture.h"
+#include "testkit/bmp_builder.h"
 
 namespace marovane {
 namespace {

@@ -2,7 +2,7 @@
 // and far from the cursor, the ready character's coming, and the two forms of catch.
 #include <gtest/gtest.h>
 
-#include "tests/support/world_fixture.h"
+#include "support/world_fixture.h"
 
 namespace marovane {
 namespace {

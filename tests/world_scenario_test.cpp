@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "app/headless.h"
-#include "app/state_dump.h"
-#include "support/catalogue_fixture.h"
+#include "testkit/headless.h"
+#include "testkit/state_dump.h"
+#include "testkit/stand_in_catalogue.h"
 #include "support/golden.h"
 
 namespace marovane {

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "tests/support/world_fixture.h"
+#include "support/world_fixture.h"
 
 namespace marovane {
 namespace {

@@ -284,7 +284,7 @@ smoke() {
 
   # The X shape, read back from the server, against the outline, pixel for pixel.
   local xshape=$work/xshape_check
-  g++ -std=c++20 -O1 -I"$root" "$root/tests/e2e/xshape_check.cpp" "$root/shell/window_shape.cpp" \
+  g++ -std=c++20 -O1 -I"$root" "$root/tests/e2e/xshape_check.cpp" "$root/hud/skin_layout.cpp" \
       -lX11 -lXext -o "$xshape" 2>"$work/run/xshape_build.log"
   if "$xshape" "$wid" >"$work/run/xshape.log" 2>&1; then
     report PASS "X shape equals the outline" "$(tail -n1 "$work/run/xshape.log")"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/resources.h"
+#include "gfx/resources.h"
 
 namespace marovane {
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "shell/window_shape.h"
+#include "hud/skin_layout.h"
 
 int main(int argc, char** argv) {
   constexpr int kW = 788, kH = 567;

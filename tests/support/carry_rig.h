@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "tests/support/bmp_builder.h"
-#include "tests/support/form_fixture.h"
+#include "testkit/bmp_builder.h"
+#include "support/form_fixture.h"
 
 namespace marovane::testing {
 

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "app/lunko_u.h"
-#include "shell/fake/fake_platform.h"
-#include "shell/resources.h"
+#include "testkit/fake_platform.h"
+#include "gfx/resources.h"
 
 namespace marovane::testing {
 

@@ -11,8 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/state_dump.h"
-#include "shell/bmp_file.h"
+#include "testkit/state_dump.h"
+#include "gfx/bmp_file.h"
 
 namespace marovane::testing {
 

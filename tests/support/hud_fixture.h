@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "shell/jpeg_file.h"
-#include "tests/support/bmp_builder.h"
-#include "tests/support/form_fixture.h"
-#include "tests/support/world_fixture.h"
+#include "gfx/jpeg_file.h"
+#include "testkit/bmp_builder.h"
+#include "support/form_fixture.h"
+#include "support/world_fixture.h"
 
 namespace marovane::testing {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "shell/random.h"
-#include "tests/support/bmp_builder.h"
-#include "tests/support/form_fixture.h"
+#include "gfx/random.h"
+#include "testkit/bmp_builder.h"
+#include "support/form_fixture.h"
 
 namespace marovane::testing {
 

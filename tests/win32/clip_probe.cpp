@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/resources.h"
+#include "gfx/resources.h"
 #include "shell/win32/win32_platform.h"
 
 int main(int argc, char** argv) {

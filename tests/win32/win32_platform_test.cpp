@@ -9,8 +9,8 @@
 #include <iterator>
 #include <vector>
 
-#include "shell/resources.h"
-#include "shell/window_shape.h"
+#include "gfx/resources.h"
+#include "hud/skin_layout.h"
 
 namespace marovane::win32 {
 namespace {

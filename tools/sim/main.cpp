@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/headless.h"
-#include "app/state_dump.h"
-#include "shell/bmp_file.h"
+#include "testkit/headless.h"
+#include "testkit/state_dump.h"
+#include "gfx/bmp_file.h"
 #include "shell/input_script.h"
-#include "support/catalogue_fixture.h"
+#include "testkit/stand_in_catalogue.h"
 #include "tools/sim/png_file.h"
 #include "tools/sim/soak.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "shell/raster.h"
+#include "gfx/raster.h"
 
 namespace marovane {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdlib>
 
-#include "shell/fake/fake_platform.h"
+#include "testkit/fake_platform.h"
 
 namespace marovane {
 

@@ -6,7 +6,7 @@
 
 #include "app/lunko_u.h"
 #include "shell/input_script.h"
-#include "shell/random.h"
+#include "gfx/random.h"
 
 namespace marovane {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "support/bmp_builder.h"
-#include "support/jpeg_builder.h"
+#include "testkit/bmp_builder.h"
+#include "testkit/jpeg_builder.h"
 
 namespace marovane::testing {
 

@@ -1,5 +1,5 @@
 // libjpeg decoding with an error manager that jumps back instead of exiting.
-#include "shell/jpeg_file.h"
+#include "gfx/jpeg_file.h"
 
 #include <csetjmp>
 #include <cstdio>

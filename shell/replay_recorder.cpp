@@ -1,21 +1,13 @@
-// The replay recorder and the replay platform.
-#include "shell/replay.h"
+// The replay recorder: the session's input written as an input script.
+#include "shell/replay_recorder.h"
 
 #include <filesystem>
 #include <sstream>
 
-#include "app/game_state.h"
 
 namespace marovane {
 
 namespace {
-
-// The answer to give for the query at `at` from a recorded sequence; past its end, its last.
-bool SeqAnswer(const std::vector<bool>& seq, size_t& at) {
-  const bool b = seq[std::min(at, seq.size() - 1)];
-  ++at;
-  return b;
-}
 
 bool AllSame(const std::vector<bool>& v) {
   for (bool b : v)
@@ -31,7 +23,9 @@ std::string Bits(const std::vector<bool>& v) {
 
 }  // namespace
 
-RecordingPlatform::RecordingPlatform(Platform& inner, const std::string& path, uint64_t seed)
+RecordingPlatform::RecordingPlatform(Platform& inner, const std::string& path, uint64_t seed,
+                                     const std::string& recordsName,
+                                     const std::string& musicName)
     : inner_(inner), out_(path, std::ios::trunc) {
   if (!out_) {
     inner_.Warn("cannot write the replay file " + path + "; nothing is recorded");
@@ -41,14 +35,13 @@ RecordingPlatform::RecordingPlatform(Platform& inner, const std::string& path, u
   // What start-up will find beside the executable. The music's notes do not matter to the
   // game, only that the file is there.
   const std::string dir = inner_.ExecutableDir();
-  if (std::ifstream records(dir + IniName, std::ios::binary); records) {
+  if (std::ifstream records(dir + recordsName, std::ios::binary); records) {
     std::stringstream text;
     text << records.rdbuf();
-    out_ << FileLines(IniName, text.str());
+    out_ << FileLines(recordsName, text.str());
   }
   std::error_code ec;
-  const std::string music = std::string(MidiBase) + ".mid";
-  if (std::filesystem::is_regular_file(dir + music, ec)) out_ << FileLines(music, "");
+  if (std::filesystem::is_regular_file(dir + musicName, ec)) out_ << FileLines(musicName, "");
   out_.flush();
 }
 
@@ -126,42 +119,6 @@ void RecordingPlatform::WritePeriod() {
 void RecordingPlatform::WritePendingEvents() {
   for (const Event& e : pending_) out_ << started_ << " " << EventText(e) << "\n";
   pending_.clear();
-}
-
-ReplayPlatform::ReplayPlatform(const InputScript& script) : script_(script) {
-  if (script_.musicOpens) musicOpens = *script_.musicOpens;
-  // What tick 0 says holds from the start, so that start-up sees it too.
-  if (auto it = script_.ticks.find(0); it != script_.ticks.end()) Apply(it->second);
-}
-
-void ReplayPlatform::Apply(const TickInput& in) {
-  if (in.hold) {
-    held.clear();
-    for (PolledKey k : *in.hold) held[k] = true;
-  }
-  if (in.focus) focus = *in.focus;
-  keySeq_ = in.keySeq;
-  keyAt_.clear();
-  focusSeq_ = in.focusSeq;
-  focusAt_ = 0;
-}
-
-void ReplayPlatform::TickStarted() {
-  if (auto it = script_.ticks.find(started_); it != script_.ticks.end())
-    Apply(it->second);
-  else
-    Apply(TickInput{});
-  ++started_;
-}
-
-bool ReplayPlatform::KeyHeld(PolledKey k) {
-  if (auto it = keySeq_.find(k); it != keySeq_.end()) return SeqAnswer(it->second, keyAt_[k]);
-  return FakePlatform::KeyHeld(k);
-}
-
-bool ReplayPlatform::HasFocus() {
-  if (!focusSeq_.empty()) return SeqAnswer(focusSeq_, focusAt_);
-  return FakePlatform::HasFocus();
 }
 
 }  // namespace marovane

@@ -1,5 +1,5 @@
 // A small bitmap reader of our own: the forms the game's resources use, checked strictly.
-#include "shell/bmp_file.h"
+#include "gfx/bmp_file.h"
 
 #include <cstring>
 

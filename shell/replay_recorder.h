@@ -1,6 +1,5 @@
-// Recording a session's input for an exact replay, and playing it back. The recorder sits
-// between the form and the real platform; the replay platform is the fake one fed by an
-// input script (shell/input_script.h).
+// Recording a session's input for an exact replay (marovane-sim --replay plays it back). The
+// recorder sits between the form and the real platform.
 #pragma once
 
 #include <fstream>
@@ -10,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/fake/fake_platform.h"
+#include "shell/platform.h"
 #include "shell/input_script.h"
 
 namespace marovane {
@@ -23,7 +22,10 @@ namespace marovane {
 // the tick); and the clock each tick started at.
 class RecordingPlatform : public Platform {
  public:
-  RecordingPlatform(Platform& inner, const std::string& path, uint64_t seed);
+  // `recordsName` and `musicName` are the files of the executable's directory that start-up
+  // reads; the recording carries them.
+  RecordingPlatform(Platform& inner, const std::string& path, uint64_t seed,
+                    const std::string& recordsName, const std::string& musicName);
   ~RecordingPlatform() override;
   // Writes what is still pending; the destructor does it too.
   void Finish();
@@ -79,27 +81,6 @@ class RecordingPlatform : public Platform {
   std::set<PolledKey> held_;
   std::optional<bool> focus_;
   bool finished_ = false;
-};
-
-// The fake platform answering KeyHeld and HasFocus from an input script, tick by tick. The
-// driver (app/headless.h) feeds the events and the clock.
-class ReplayPlatform : public FakePlatform {
- public:
-  explicit ReplayPlatform(const InputScript& script);
-  void TickStarted() override;
-  bool KeyHeld(PolledKey k) override;
-  bool HasFocus() override;
-  int TicksStarted() const { return started_; }
-
- private:
-  void Apply(const TickInput& in);
-
-  const InputScript& script_;
-  int started_ = 0;
-  std::map<PolledKey, std::vector<bool>> keySeq_;
-  std::map<PolledKey, size_t> keyAt_;
-  std::vector<bool> focusSeq_;
-  size_t focusAt_ = 0;
 };
 
 }  // namespace marovane

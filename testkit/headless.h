@@ -8,8 +8,9 @@
 
 #include "app/lunko_u.h"
 #include "shell/input_script.h"
-#include "shell/replay.h"
-#include "shell/resources.h"
+#include "shell/replay_recorder.h"
+#include "testkit/replay_platform.h"
+#include "gfx/resources.h"
 
 namespace marovane {
 

@@ -1,5 +1,5 @@
 // Case-insensitive lookup in a resource catalogue.
-#include "shell/resources.h"
+#include "gfx/resources.h"
 
 #include <strings.h>
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/raster.h"
-#include "shell/resources.h"
+#include "gfx/raster.h"
+#include "gfx/resources.h"
 
 namespace marovane::testing {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "shell/raster.h"
+#include "gfx/raster.h"
 
 namespace marovane::testing {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "shell/raster.h"
+#include "gfx/raster.h"
 
 namespace marovane {
 

@@ -1,7 +1,7 @@
 // Picture loaders and sprite sheets: frames, hot spots, save-under buffers and masks.
 #include "app/lunko_u.h"
-#include "shell/bmp_file.h"
-#include "shell/jpeg_file.h"
+#include "gfx/bmp_file.h"
+#include "gfx/jpeg_file.h"
 
 namespace marovane {
 

@@ -1,5 +1,5 @@
 // Writes and compares the state dumps.
-#include "app/state_dump.h"
+#include "testkit/state_dump.h"
 
 #include <cinttypes>
 #include <cstdio>

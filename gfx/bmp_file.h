@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "shell/raster.h"
+#include "gfx/raster.h"
 
 namespace marovane {
 

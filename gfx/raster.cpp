@@ -1,5 +1,5 @@
 // Rectangle copies with the four copy modes, clipped at both pictures.
-#include "shell/raster.h"
+#include "gfx/raster.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,5 @@
-// The window's outline, its place on the screen, the parked pointer and window dragging.
-#include "shell/window_shape.h"
-
-#include "app/lunko_u.h"
+// The skin's outline: the boxes whose union is the window.
+#include "hud/skin_layout.h"
 
 namespace marovane {
 
@@ -38,28 +36,6 @@ std::vector<Rect> WindowOutline() {
   for (int i = 1; i <= 7; ++i) boxes.push_back(BoxRect(717 + i, 11 - i, 8 - i, 1));  // slope
   for (int i = 0; i <= 25; ++i) boxes.push_back(BoxRect(682 + i, 127 + i, 26 - i, 1));  // slant
   return boxes;
-}
-
-void TMarovaneFm::BuildWindowShape() { Plat.SetWindowShape(WindowOutline()); }
-
-void TMarovaneFm::CentreOnScreen() {
-  const Point screen = Plat.ScreenSize();
-  const Bitmap& surface = Plat.Surface();
-  // Division truncates toward zero, also on a screen smaller than the window.
-  const int left = (screen.x - surface.Width()) / 2;
-  const int top = (screen.y - 28 - surface.Height()) / 2;
-  Plat.SetWindowPos(left, top);
-}
-
-void TMarovaneFm::ParkMouse() {
-  const Point w = Plat.WindowPos();
-  Plat.SetPointer(w.x + 734, w.y + 4);
-}
-
-void TMarovaneFm::FormMouseMove(int x, int y) {
-  if (Closing || PressedItem != kPressDrag) return;
-  const Point w = Plat.WindowPos();
-  Plat.SetWindowPos(w.x + x - DragX, w.y + y - DragY);
 }
 
 }  // namespace marovane

@@ -1,5 +1,5 @@
 // Driving the form without a window.
-#include "app/headless.h"
+#include "testkit/headless.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -16,7 +16,8 @@ HeadlessGame::HeadlessGame(const ResourceStore& res, const InputScript& script,
 bool HeadlessGame::Start(uint64_t seed) {
   Platform* p = &plat_;
   if (!recordPath_.empty()) {
-    recorder_ = std::make_unique<RecordingPlatform>(plat_, recordPath_, seed);
+    recorder_ = std::make_unique<RecordingPlatform>(plat_, recordPath_, seed, IniName,
+                                                    std::string(MidiBase) + ".mid");
     p = recorder_.get();
   }
   fm_ = std::make_unique<TMarovaneFm>(*p, res_);

@@ -1,0 +1,199 @@
+// Desktop services over SDL2 and the system: the manual, the save dialog, messages, folders.
+#include "shell/sdl/sdl_platform.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+extern char** environ;
+
+namespace marovane {
+
+namespace {
+
+// A file:// URL for an absolute path, every byte outside the unreserved set percent-encoded.
+std::string FileUrl(const std::string& path) {
+  std::error_code ec;
+  std::string abs = std::filesystem::absolute(path, ec).string();
+  if (ec) abs = path;
+  static const char* kHex = "0123456789ABCDEF";
+  std::string url = "file://";
+  for (unsigned char ch : abs) {
+    if (std::isalnum(ch) || ch == '/' || ch == '-' || ch == '.' || ch == '_' || ch == '~') {
+      url += static_cast<char>(ch);
+    } else {
+      url += '%';
+      url += kHex[ch >> 4];
+      url += kHex[ch & 15];
+    }
+  }
+  return url;
+}
+
+// The user's pictures folder: XDG_PICTURES_DIR, else ~/Pictures when it exists; empty if none.
+std::string PicturesDir() {
+  std::error_code ec;
+  if (const char* d = std::getenv("XDG_PICTURES_DIR");
+      d && *d && std::filesystem::is_directory(d, ec))
+    return std::string(d) + "/";
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    const std::string p = std::string(home) + "/Pictures";
+    if (std::filesystem::is_directory(p, ec)) return p + "/";
+  }
+  return {};
+}
+
+// `dir` + the file name of `suggested`, numbered "-2", "-3", ... until no file has the name.
+std::string FreeNameIn(const std::string& dir, const std::string& suggested) {
+  const std::filesystem::path name = std::filesystem::path(suggested).filename();
+  std::string stem = name.stem().string(), ext = name.extension().string();
+  if (stem.empty()) stem = "Marovane";
+  if (ext.empty()) ext = ".bmp";
+  std::error_code ec;
+  std::string candidate = dir + stem + ext;
+  for (int n = 2; std::filesystem::exists(candidate, ec); ++n)
+    candidate = dir + stem + "-" + std::to_string(n) + ext;
+  return candidate;
+}
+
+}  // namespace
+
+// --- the desktop ---
+
+void SdlPlatform::OpenDocument(const std::string& path) {
+  if (SDL_OpenURL(FileUrl(path).c_str()) != 0)
+    Warn("Marovane: cannot open " + path + ": " + SDL_GetError());
+}
+
+bool SdlPlatform::SpawnDialog(const std::vector<std::string>& args) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  if (rc != 0) {
+    close(fds[0]);
+    return false;
+  }
+  fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK);
+  dialogPid_ = pid;
+  dialogFd_ = fds[0];
+  dialogEof_ = false;
+  dialogOut_.clear();
+  return true;
+}
+
+void SdlPlatform::StartSaveDialog(const std::string& suggestedPath) {
+  if (dialogPid_ > 0) return;  // one dialog at a time
+  if (SpawnDialog({"zenity", "--file-selection", "--save", "--confirm-overwrite",
+                   "--title=Save the picture", "--filename=" + suggestedPath,
+                   "--file-filter=Bitmap pictures (*.bmp) | *.bmp"}))
+    return;
+  if (SpawnDialog({"kdialog", "--title", "Save the picture", "--getsavefilename", suggestedPath,
+                   "*.bmp|Bitmap pictures"}))
+    return;
+  FinishDialogWithoutProgram(suggestedPath);
+}
+
+// Mended: with no dialog program the picture still gets saved, under a name that overwrites
+// nothing, and the player is told where.
+void SdlPlatform::FinishDialogWithoutProgram(const std::string& suggestedPath) {
+  std::string dir = PicturesDir();
+  if (dir.empty()) dir = UserDataDir();
+  if (dir.empty()) dir = ExecutableDir();
+  const std::string path = FreeNameIn(dir, suggestedPath);
+  ShowMessage("No file dialog (zenity or kdialog) is installed, so the picture is saved as\n" +
+              path);
+  Event e;
+  e.type = Event::Type::DialogClosed;
+  e.text = path;
+  pending_.push_back(e);
+}
+
+bool SdlPlatform::PollDialog(Event& e) {
+  if (dialogPid_ <= 0) return false;
+  char buf[512];
+  while (!dialogEof_) {
+    const ssize_t n = read(dialogFd_, buf, sizeof buf);
+    if (n > 0) {
+      dialogOut_.append(buf, static_cast<size_t>(n));
+    } else if (n == 0) {
+      dialogEof_ = true;
+    } else {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) return false;
+      dialogEof_ = true;
+    }
+  }
+  int status = 0;
+  if (waitpid(dialogPid_, &status, WNOHANG) != dialogPid_) return false;
+  close(dialogFd_);
+  dialogFd_ = -1;
+  dialogPid_ = -1;
+  // The answer is the first line; a cancel (or any failure) gives none.
+  std::string path = dialogOut_.substr(0, dialogOut_.find('\n'));
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) path.clear();
+  // The dialog adds no extension of its own: a name without one gets ".bmp". The dialog asked
+  // about the bare name only, so a picture that already has the full name is kept and a free
+  // name beside it is taken instead.
+  if (!path.empty() && std::filesystem::path(path).extension().empty()) {
+    std::error_code ec;
+    if (std::filesystem::exists(path + ".bmp", ec)) {
+      const std::filesystem::path bare(path);
+      std::string dir = bare.parent_path().string();
+      if (!dir.empty() && dir.back() != '/') dir += '/';
+      path = FreeNameIn(dir, bare.filename().string() + ".bmp");
+      ShowMessage("A picture of that name already exists, so this one is saved as\n" + path);
+    } else {
+      path += ".bmp";
+    }
+  }
+  e = Event{};
+  e.type = Event::Type::DialogClosed;
+  e.text = path;
+  return true;
+}
+
+void SdlPlatform::ShowMessage(const std::string& text) {
+  SDL_Window* parent =
+      window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) ? window_ : nullptr;
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Marovane", text.c_str(), parent) != 0)
+    std::fprintf(stderr, "Marovane: %s\n", text.c_str());
+}
+
+void SdlPlatform::Warn(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
+std::string SdlPlatform::ExecutableDir() {
+  char* base = SDL_GetBasePath();
+  if (!base) return {};
+  std::string dir = base;
+  SDL_free(base);
+  return dir;
+}
+
+std::string SdlPlatform::UserDataDir() {
+  char* pref = SDL_GetPrefPath("", "Marovane");
+  if (!pref) return {};
+  std::string dir = pref;
+  SDL_free(pref);
+  return dir;
+}
+
+}  // namespace marovane

@@ -1,0 +1,154 @@
+// Input and time over SDL2: events, the polled keys, the focus and the millisecond counter.
+#include "shell/sdl/sdl_platform.h"
+
+#include <algorithm>
+
+namespace marovane {
+
+namespace {
+
+constexpr int kDragPollMs = 5;     // the longest sleep while the pointer drives a drag
+constexpr int kDialogPollMs = 50;  // the longest sleep while the save dialog is open
+
+int VirtualKey(SDL_Keycode sym) {
+  if (sym >= SDLK_a && sym <= SDLK_z) return 'A' + (sym - SDLK_a);
+  if (sym >= SDLK_0 && sym <= SDLK_9) return '0' + (sym - SDLK_0);
+  if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return '1' + (sym - SDLK_KP_1);
+  switch (sym) {
+    case SDLK_KP_0: return '0';
+    case SDLK_BACKSPACE: return vk::kBack;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return vk::kReturn;
+    case SDLK_ESCAPE: return vk::kEscape;
+    case SDLK_SPACE: return vk::kSpace;
+    case SDLK_LEFT: return vk::kLeft;
+    case SDLK_UP: return vk::kUp;
+    case SDLK_RIGHT: return vk::kRight;
+    case SDLK_DOWN: return vk::kDown;
+    case SDLK_DELETE: return vk::kDelete;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS: return vk::kMinus;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return vk::kShift;
+    default: return 0;
+  }
+}
+
+bool ShiftHeld() { return (SDL_GetModState() & KMOD_SHIFT) != 0; }
+
+}  // namespace
+
+// --- input and time ---
+
+bool SdlPlatform::Translate(const SDL_Event& ev, Event& e) {
+  e = Event{};
+  switch (ev.type) {
+    case SDL_QUIT: e.type = Event::Type::Close; return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const bool down = ev.type == SDL_MOUSEBUTTONDOWN;
+      switch (ev.button.button) {
+        case SDL_BUTTON_LEFT: e.button = MouseButton::Left; break;
+        case SDL_BUTTON_RIGHT: e.button = MouseButton::Right; break;
+        case SDL_BUTTON_MIDDLE: e.button = MouseButton::Middle; break;
+        default: return false;
+      }
+      if (e.button == MouseButton::Left) {
+        leftHeld_ = down;
+        // The drag polls the pointer from the press point on.
+        const Point w = WindowPos();
+        lastGlobal_ = {w.x + ev.button.x, w.y + ev.button.y};
+      }
+      e.type = down ? Event::Type::MouseDown : Event::Type::MouseUp;
+      e.shift = ShiftHeld();
+      e.x = ev.button.x;
+      e.y = ev.button.y;
+      return true;
+    }
+    case SDL_MOUSEMOTION:
+      // While the left button is held the polled pointer drives the moves: window-relative
+      // motion is unreliable while the window itself moves under the pointer.
+      if (leftHeld_) return false;
+      e.type = Event::Type::MouseMove;
+      e.x = ev.motion.x;
+      e.y = ev.motion.y;
+      return true;
+    case SDL_KEYDOWN:
+      e.key = VirtualKey(ev.key.keysym.sym);
+      if (e.key == 0) return false;
+      e.type = Event::Type::KeyDown;
+      e.shift = ShiftHeld();
+      return true;
+    case SDL_WINDOWEVENT:
+      switch (ev.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED: e.type = Event::Type::Paint; return true;
+        case SDL_WINDOWEVENT_CLOSE: e.type = Event::Type::Close; return true;
+        case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; return false;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+          // Some window managers report the return from the task bar as a restore, others
+          // only as the window being shown again: either counts once.
+          if (!minimised_) return false;
+          minimised_ = false;
+          e.type = Event::Type::Restored;
+          return true;
+        default: return false;
+      }
+    default:
+      if (ev.type == musicEndedEvent_) return MusicEnded(e);
+      return false;
+  }
+}
+
+
+bool SdlPlatform::SynthesizeDragMove(Event& e) {
+  if (!leftHeld_) return false;
+  Point g;
+  SDL_GetGlobalMouseState(&g.x, &g.y);
+  if (g == lastGlobal_) return false;
+  lastGlobal_ = g;
+  const Point w = WindowPos();
+  e = Event{};
+  e.type = Event::Type::MouseMove;
+  e.x = g.x - w.x;
+  e.y = g.y - w.y;
+  return true;
+}
+
+bool SdlPlatform::PollEvent(Event& e) {
+  if (!pending_.empty()) {
+    e = pending_.front();
+    pending_.pop_front();
+    return true;
+  }
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev))
+    if (Translate(ev, e)) return true;
+  return SynthesizeDragMove(e) || PollDialog(e);
+}
+
+void SdlPlatform::WaitEvent(uint32_t ms) {
+  if (!pending_.empty()) return;
+  if (leftHeld_) ms = std::min<uint32_t>(ms, kDragPollMs);
+  if (dialogPid_ > 0) ms = std::min<uint32_t>(ms, kDialogPollMs);
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint32_t>(ms, 1u << 30)));
+}
+
+uint32_t SdlPlatform::TickCount() { return static_cast<uint32_t>(SDL_GetTicks64()); }
+
+bool SdlPlatform::KeyHeld(PolledKey k) {
+  SDL_PumpEvents();
+  const Uint8* keys = SDL_GetKeyboardState(nullptr);
+  switch (k) {
+    case PolledKey::Left: return keys[SDL_SCANCODE_LEFT] != 0;
+    case PolledKey::Right: return keys[SDL_SCANCODE_RIGHT] != 0;
+    case PolledKey::Up: return keys[SDL_SCANCODE_UP] != 0;
+    case PolledKey::Down: return keys[SDL_SCANCODE_DOWN] != 0;
+    case PolledKey::Space: return keys[SDL_SCANCODE_SPACE] != 0;
+  }
+  return false;
+}
+
+bool SdlPlatform::HasFocus() { return window_ && SDL_GetKeyboardFocus() == window_; }
+
+}  // namespace marovane
