@@ -193,6 +193,7 @@ mkdir -p "$out"
 cp "$tree/shell/web/marovane.js" "$tree/shell/web/marovane.wasm" "$out/"
 cp web/index.html web/page.js web/page.css "$out/"
 cp assets/Manual.txt "$out/Manual.txt"
+cp assets/icon/marovane-32.png "$out/favicon.png"
 if [ -n "$music" ]; then
   cp "$music" "$out/Lunko.opus"
   {

@@ -30,8 +30,15 @@
     tickTimes: [],         // milliseconds of each step that ran a tick (the last 4000)
     ended: false,
     errors: [],
-    state: () => (mod ? mod.UTF8ToString(mod._mv_state_dump()) : ''),
+    probe: () => (mod ? JSON.parse(mod.UTF8ToString(mod._mv_probe())) : null),
     resume: () => { paused = false; run(); },
+    sound: () => ({
+      state: audio.ctx ? audio.ctx.state : (AudioCtor ? 'locked' : 'none'),
+      clips: audio.clips.filter(Boolean).length,
+      started: audio.started,
+      music: audio.musicSource !== null,
+      musicStarts: audio.musicStarts,
+    }),
   };
 
   // ---------- messages and notices ----------
@@ -112,7 +119,7 @@
   // ---------- sound ----------
   const AudioCtor = window.AudioContext || window.webkitAudioContext;
   const audio = {
-    ctx: null, wavs: [], clips: [], current: null, pending: -1,
+    ctx: null, wavs: [], clips: [], current: null, pending: -1, started: 0, musicStarts: 0,
     musicUrl: '', musicBytes: null, music: null, musicWanted: false, musicSource: null,
   };
   if (!AudioCtor) notice('Sound is off: this browser has no Web Audio');
@@ -145,6 +152,7 @@
     src.onended = () => { if (audio.current === src) audio.current = null; };
     src.start();
     audio.current = src;
+    audio.started++;
   }
   function stopClip() {
     audio.pending = -1;
@@ -201,6 +209,7 @@
     };
     audio.musicSource = src;
     src.start();
+    audio.musicStarts++;
   }
   function silence() {
     stopClip();
@@ -398,8 +407,13 @@
   canvas.addEventListener('mousedown', (ev) => {
     if (!running) return;
     const [x, y] = toGame(ev);
-    if (!onWindow(x, y)) return;  // outside the outline: the page's, not the game's
     ev.preventDefault();
+    if (!onWindow(x, y)) {
+      // Outside the outline the press is the page's, not the game's: as a press beside a
+      // window, it takes the focus away from the game instead of giving it.
+      canvas.blur();
+      return;
+    }
     canvas.focus({ preventScroll: true });
     pressed |= 1 << ev.button;
     mod._mv_mouse(0, ev.button, ev.shiftKey ? 1 : 0, x, y);

@@ -8,8 +8,7 @@
 #include <string>
 
 #include "app/lunko_u.h"
-#include "app/state_dump.h"
-#include "shell/resources.h"
+#include "gfx/resources.h"
 #include "shell/web/web_platform.h"
 
 namespace {
@@ -20,7 +19,7 @@ using marovane::MouseButton;
 std::unique_ptr<marovane::WebPlatform> g_plat;
 std::unique_ptr<marovane::TMarovaneFm> g_fm;
 bool g_running = false;
-std::string g_dump;
+std::string g_probe;
 
 void Push(const Event& e) {
   if (g_running) g_plat->PushEvent(e);
@@ -110,10 +109,39 @@ EMSCRIPTEN_KEEPALIVE void mv_signal(int what) {
 // The clock reading that started the last tick: the page sees from it whether a step ticked.
 EMSCRIPTEN_KEEPALIVE uint32_t mv_last_tick() { return g_fm ? g_fm->LastTick : 0; }
 
-// The whole game state as text (the simulator's dump format), for the page's tests.
-EMSCRIPTEN_KEEPALIVE const char* mv_state_dump() {
-  g_dump = g_fm ? marovane::DumpState(*g_fm) : std::string();
-  return g_dump.c_str();
+// A few values of the game's state as JSON, for the page's tests and measurements.
+EMSCRIPTEN_KEEPALIVE const char* mv_probe() {
+  g_probe.clear();
+  if (!g_fm) return "{}";
+  const marovane::TMarovaneFm& f = *g_fm;
+  auto put = [](const char* name, long long v) {
+    g_probe += g_probe.empty() ? "{" : ",";
+    g_probe += "\"" + std::string(name) + "\":" + std::to_string(v);
+  };
+  put("active", f.Active);
+  put("pressed", f.PressedItem);
+  put("gaugeA", f.GaugeA);
+  put("gaugeB", f.GaugeB);
+  put("scrollX", f.ScrollX);
+  put("scrollY", f.ScrollY);
+  put("speed", f.Speed);
+  put("lastTick", f.LastTick);
+  put("closing", f.Closing);
+  for (int s = 0; s <= 3; ++s) {
+    const std::string i = std::to_string(s);
+    put(("x" + i).c_str(), f.ObjX[s]);
+    put(("y" + i).c_str(), f.ObjY[s]);
+  }
+  for (int c = 1; c <= 3; ++c) {
+    const std::string i = std::to_string(c);
+    put(("sub" + i).c_str(), f.Sub[c]);
+    put(("total" + i).c_str(), f.Total[c]);
+  }
+  int cells = 0;
+  for (const auto v : f.CellGrid) cells += v != 0;
+  put("cells", cells);
+  g_probe += "}";
+  return g_probe.c_str();
 }
 
 }  // extern "C"
