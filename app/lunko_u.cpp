@@ -144,7 +144,7 @@ uint32_t TMarovaneFm::MsUntilNextTick() {
 }
 
 void TMarovaneFm::GameTick() {
-  Plat.TickStarted();
+  Input = Plat.SampleInput();
   if (Active == 0)
     RoamTick();
   else

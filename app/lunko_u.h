@@ -22,6 +22,8 @@ class TMarovaneFm : public GameState {
 
   Platform& Plat;
   const ResourceStore& Res;
+  // The polled keys and the focus as this tick started.
+  InputSample Input;
 
   // ---- app/: start-up, tick loop, paint, destruction ----
   // Runs the start-up sequence. Returns false when a step failed (the message was shown).

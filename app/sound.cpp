@@ -1,8 +1,5 @@
 // The voice bank, the two play operations, and the music loop.
-#include <filesystem>
-
 #include "app/lunko_u.h"
-#include "shell/paths.h"
 
 namespace marovane {
 
@@ -29,8 +26,7 @@ void TMarovaneFm::StopVoice() { Plat.StopClip(); }
 void TMarovaneFm::StartMusic(const std::string& base) {
   // Mended: the whole path is kept, however long: a long folder name never silences the music.
   const std::string path = ExeDir + base + ".mid";
-  std::error_code ec;
-  MidiPresent = std::filesystem::is_regular_file(PathFromUtf8(path), ec);
+  MidiPresent = Plat.FileExists(path);
   if (!MidiPresent) return;  // no music file, no music, no message
   std::string error;
   if (!Plat.OpenMusic(path, error)) {

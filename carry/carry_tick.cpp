@@ -275,7 +275,7 @@ void TMarovaneFm::CarryTick() {
   for (int c = 1; c <= CharCount; ++c)
     if (c != SelChar) SaveUnder(c);
   // 9. An exhausted carry ends once the character stands still; space ends any tick.
-  const bool spaceHeld = GameHasFocus() && Plat.KeyHeld(PolledKey::Space);
+  const bool spaceHeld = GameHasFocus() && Input.Held(PolledKey::Space);
   if ((exhausted && ObjAnim[Active] == kPaceReady) || spaceHeld) ReleaseCarried();
 }
 

@@ -150,7 +150,7 @@ void TMarovaneFm::SavePictureTo(const std::string& path) {
   // Mended: written beside the target and renamed into place, so a failed write never
   // destroys an existing file; a failure is told and play goes on.
   std::string error;
-  if (!WriteFileAtomic(path, EncodeBmp24(WorldBmp), error, g_fileWriteHook))
+  if (!Plat.ReplaceFile(path, EncodeBmp24(WorldBmp), error))
     Plat.ShowMessage("The picture could not be saved to " + path + " (" + error + ").");
 }
 
@@ -185,7 +185,7 @@ void TMarovaneFm::ClickAt(int x, int y, bool shift) {
 }
 
 bool TMarovaneFm::GameHasFocus() {
-  return Plat.HasFocus() && !(SpinEdit1.Visible && SpinEdit1.Focused);
+  return Input.focus && !(SpinEdit1.Visible && SpinEdit1.Focused);
 }
 
 }  // namespace marovane

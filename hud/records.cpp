@@ -30,6 +30,9 @@ constexpr uint32_t kCheckZeroReplacement = 0x13579BDFu;
 
 std::string Key(const char* name, int c) { return name + std::to_string(c); }
 
+// Larger than any records file the game writes; a file read whole must stay below it.
+constexpr size_t kReadLimit = size_t{1} << 30;
+
 // Each row: the lowest total of a level; the level is the row's index.
 constexpr std::array<int32_t, 33> kRankFloor = {
     0,    10,   20,   30,   40,   50,   60,   70,   80,   90,   100,
@@ -81,13 +84,18 @@ void TMarovaneFm::LoadRecords() {
   const std::string exePath = ExeDir + IniName;
   const std::string userDir = Plat.UserDataDir();
   const std::string userPath = userDir.empty() ? std::string() : userDir + IniName;
-  std::optional<std::string> text = ReadWholeFile(exePath);
+  const auto readText = [this](const std::string& path) -> std::optional<std::string> {
+    FileRead r = Plat.ReadFile(path, kReadLimit);
+    if (r.status != FileRead::Status::Ok) return std::nullopt;
+    return std::move(r.bytes);
+  };
+  std::optional<std::string> text = readText(exePath);
   RecordsPath = exePath;
   if (!userPath.empty()) {
     // The file beside the executable is read first; the user's copy wins only where it was
     // written because that folder refused the records.
-    const auto userText = ReadWholeFile(userPath);
-    if (userText && (!text || !DirAcceptsWrites(ExeDir, g_fileWriteHook))) {
+    const auto userText = readText(userPath);
+    if (userText && (!text || !Plat.DirAcceptsWrites(ExeDir))) {
       text = userText;
       RecordsPath = userPath;
     }
@@ -125,16 +133,21 @@ bool TMarovaneFm::SaveRecords() {
     return IniWriteInt(ini, IniName, "speed", Speed);
   };
   // Mended: the file is replaced atomically, never rewritten in place.
-  const std::string base = ReadWholeFile(RecordsPath).value_or(std::string());
+  const auto readText = [this](const std::string& path) -> std::optional<std::string> {
+    FileRead r = Plat.ReadFile(path, kReadLimit);
+    if (r.status != FileRead::Status::Ok) return std::nullopt;
+    return std::move(r.bytes);
+  };
+  const std::string base = readText(RecordsPath).value_or(std::string());
   std::string error;
-  if (WriteFileAtomic(RecordsPath, withRecords(base), error, g_fileWriteHook)) return true;
+  if (Plat.ReplaceFile(RecordsPath, withRecords(base), error)) return true;
   std::string message = "The records could not be saved to " + RecordsPath + " (" + error + ")";
 
   const std::string userDir = Plat.UserDataDir();
   const std::string userPath = userDir.empty() ? std::string() : userDir + IniName;
   if (!userPath.empty() && userPath != RecordsPath) {
-    const std::string userBase = ReadWholeFile(userPath).value_or(base);
-    if (WriteFileAtomic(userPath, withRecords(userBase), error, g_fileWriteHook)) {
+    const std::string userBase = readText(userPath).value_or(base);
+    if (Plat.ReplaceFile(userPath, withRecords(userBase), error)) {
       RecordsPath = userPath;
       return true;
     }

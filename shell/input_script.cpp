@@ -169,23 +169,6 @@ bool ParseItem(const std::vector<std::string>& w, const std::string& rest, TickI
     in.clock = static_cast<uint32_t>(v);
     return true;
   }
-  if (what == "seq") {
-    if (w.size() < 3) return bad("seq needs a key and answers");
-    std::vector<bool> answers;
-    for (size_t i = 2; i < w.size(); ++i) {
-      bool b;
-      if (!ParseBit(w[i], b)) return bad("seq answers are 0 or 1");
-      answers.push_back(b);
-    }
-    PolledKey k;
-    if (w[1] == "focus")
-      in.focusSeq = answers;
-    else if (ParsePolledKey(w[1], k))
-      in.keySeq[k] = answers;
-    else
-      return bad("unknown key '" + w[1] + "'");
-    return true;
-  }
   if (what == "press" || what == "release") {
     if (!needs(3, 4)) return false;
     e.type = what == "press" ? Event::Type::MouseDown : Event::Type::MouseUp;
@@ -366,9 +349,6 @@ std::string WriteInputScript(const InputScript& s) {
     if (in.clock) t += n + "clock " + std::to_string(*in.clock) + "\n";
     if (in.hold) t += n + HoldText(*in.hold) + "\n";
     if (in.focus) t += n + "focus " + (*in.focus ? "1" : "0") + "\n";
-    for (const auto& [k, answers] : in.keySeq)
-      t += n + "seq " + PolledKeyName(k) + Bits(answers) + "\n";
-    if (!in.focusSeq.empty()) t += n + "seq focus" + Bits(in.focusSeq) + "\n";
   }
   return t;
 }

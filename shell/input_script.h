@@ -19,9 +19,6 @@ struct TickInput {
   std::optional<std::set<PolledKey>> hold;  // the held keys from this tick on (replaces the set)
   std::optional<bool> focus;               // the focus from this tick on
   std::optional<uint32_t> clock;           // the millisecond counter the tick starts at
-  // Answers to successive queries within this tick, where they were not all the same.
-  std::map<PolledKey, std::vector<bool>> keySeq;
-  std::vector<bool> focusSeq;
 };
 
 struct InputScript {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gfx/raster.h"
@@ -51,6 +52,46 @@ struct Event {
   std::string text;
 };
 
+// The polled keys and the focus, as sampled once when a tick starts: every read of that tick
+// sees the same answer.
+struct InputSample {
+  bool left = false, right = false, up = false, down = false, space = false;
+  bool focus = false;  // the main window holds the keyboard focus
+  bool Held(PolledKey k) const {
+    switch (k) {
+      case PolledKey::Left: return left;
+      case PolledKey::Right: return right;
+      case PolledKey::Up: return up;
+      case PolledKey::Down: return down;
+      case PolledKey::Space: return space;
+    }
+    return false;
+  }
+  void Set(PolledKey k, bool down_) {
+    switch (k) {
+      case PolledKey::Left: left = down_; break;
+      case PolledKey::Right: right = down_; break;
+      case PolledKey::Up: up = down_; break;
+      case PolledKey::Down: down = down_; break;
+      case PolledKey::Space: space = down_; break;
+    }
+  }
+  bool operator==(const InputSample&) const = default;
+};
+
+// What reading a whole file gave.
+struct FileRead {
+  enum class Status {
+    Ok,          // bytes holds the whole file
+    Missing,     // there is no such file
+    Unreadable,  // it exists but could not be read (error says why)
+    TooLarge,    // it is larger than the caller's limit (error says how large)
+  };
+  Status status = Status::Missing;
+  std::string bytes;
+  std::string error;
+};
+
 struct Point {
   int x = 0, y = 0;
   bool operator==(const Point&) const = default;
@@ -83,13 +124,9 @@ class Platform {
   virtual void WaitEvent(uint32_t ms) = 0;
   // Milliseconds since some fixed start, unsigned 32-bit, wrapping.
   virtual uint32_t TickCount() = 0;
-  // Whether the key is held down at this moment.
-  virtual bool KeyHeld(PolledKey k) = 0;
-  // Whether the main window holds the keyboard focus.
-  virtual bool HasFocus() = 0;
-  // Called as each game tick begins. A replay recorder marks the ticks with it; the real and
-  // the fake platform need nothing here.
-  virtual void TickStarted() {}
+  // The held keys and the focus at this moment. The game calls it once as each tick starts
+  // (a replay recorder marks the ticks by it).
+  virtual InputSample SampleInput() = 0;
 
   // --- sound ---
   // Keeps clip i ready to play from the memory image of a RIFF WAVE file.
@@ -117,6 +154,19 @@ class Platform {
   // The user's data directory for this game, ending with a separator (created on demand);
   // empty when there is none.
   virtual std::string UserDataDir() = 0;
+
+  // --- files (paths in UTF-8) ---
+  // The whole file, unless it is larger than `maxBytes`.
+  virtual FileRead ReadFile(const std::string& path, size_t maxBytes) = 0;
+  // Replaces the file so that at every moment it holds its old or its new content in whole
+  // (a link is kept, and the file it points to is replaced). False with a reason on failure,
+  // when the old content is still in place.
+  virtual bool ReplaceFile(const std::string& path, std::string_view bytes,
+                           std::string& error) = 0;
+  // Whether a regular file of that name exists.
+  virtual bool FileExists(const std::string& path) = 0;
+  // Whether a new file can be created in the directory (`dir` ends with a separator).
+  virtual bool DirAcceptsWrites(const std::string& dir) = 0;
 };
 
 }  // namespace marovane

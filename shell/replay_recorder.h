@@ -16,10 +16,9 @@ namespace marovane {
 
 // Forwards everything to `inner` and writes, as an input script: the seed; the records file
 // and whether there is music beside the executable, and whether the music could be played;
-// every event that
-// PollEvent hands out, tagged with the tick it came before; the answers of KeyHeld and
-// HasFocus in each tick (as the held set, or as the answer sequence when they changed within
-// the tick); and the clock each tick started at.
+// every event that PollEvent hands out, tagged with the tick it came before; each tick's input
+// sample (the held keys and the focus, where they changed); and the clock each tick started
+// at.
 class RecordingPlatform : public Platform {
  public:
   // `recordsName` and `musicName` are the files of the executable's directory that start-up
@@ -47,9 +46,7 @@ class RecordingPlatform : public Platform {
   bool PollEvent(Event& e) override;
   void WaitEvent(uint32_t ms) override { inner_.WaitEvent(ms); }
   uint32_t TickCount() override { return lastClock_ = inner_.TickCount(); }
-  bool KeyHeld(PolledKey k) override;
-  bool HasFocus() override;
-  void TickStarted() override;
+  InputSample SampleInput() override;
 
   void LoadClip(int i, std::span<const uint8_t> wav) override { inner_.LoadClip(i, wav); }
   void PlayClip(int i) override { inner_.PlayClip(i); }
@@ -64,9 +61,17 @@ class RecordingPlatform : public Platform {
   void Warn(const std::string& line) override { inner_.Warn(line); }
   std::string ExecutableDir() override { return inner_.ExecutableDir(); }
   std::string UserDataDir() override { return inner_.UserDataDir(); }
+  FileRead ReadFile(const std::string& path, size_t maxBytes) override {
+    return inner_.ReadFile(path, maxBytes);
+  }
+  bool ReplaceFile(const std::string& path, std::string_view bytes,
+                   std::string& error) override {
+    return inner_.ReplaceFile(path, bytes, error);
+  }
+  bool FileExists(const std::string& path) override { return inner_.FileExists(path); }
+  bool DirAcceptsWrites(const std::string& dir) override { return inner_.DirAcceptsWrites(dir); }
 
  private:
-  void WritePeriod();
   void WritePendingEvents();
 
   Platform& inner_;
@@ -74,11 +79,8 @@ class RecordingPlatform : public Platform {
   int started_ = 0;  // game ticks begun so far
   uint32_t lastClock_ = 0;
   std::vector<Event> pending_;  // events handed out since the last tick began
-  // The answers given since the last tick began.
-  std::map<PolledKey, std::vector<bool>> keyAnswers_;
-  std::vector<bool> focusAnswers_;
   // What the written script says at this point.
-  std::set<PolledKey> held_;
+  std::optional<std::set<PolledKey>> held_;
   std::optional<bool> focus_;
   bool finished_ = false;
 };

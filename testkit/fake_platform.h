@@ -4,9 +4,11 @@
 
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "shell/host_files.h"
 #include "shell/platform.h"
 
 namespace marovane {
@@ -25,6 +27,14 @@ class FakePlatform : public Platform {
   std::string musicError = "not a MIDI file";
   bool advanceClockOnWait = true;   // WaitEvent moves the clock on by its timeout
 
+  // Files: on the real file system (the simulator, tests over temporary folders), or, with
+  // `onDisk` false, in memory, where a test makes any step of a replace fail.
+  bool onDisk = true;
+  std::map<std::string, std::string> memFiles;  // path -> content
+  std::set<std::string> memUnreadable;          // paths that exist but cannot be read
+  std::set<std::string> memReadOnlyDirs;        // folders that take no new file
+  WriteHook fault;                              // false: that step fails (memory and disk)
+
   // --- what a test reads back ---
   std::vector<std::string> sound;     // clip and music calls in order: "play 5", "stop", ...
   std::vector<int> clipsPlayed;       // the clip numbers started, in order
@@ -39,6 +49,7 @@ class FakePlatform : public Platform {
   std::vector<Point> pointerMoves;
   std::vector<Rect> presented;        // damage pushed by Present
   int minimised = 0;
+  int samples = 0;                    // SampleInput calls: one per tick
   bool created = false, shown = false;
   std::string title;
   Point windowPos{0, 0};
@@ -74,11 +85,13 @@ class FakePlatform : public Platform {
     if (advanceClockOnWait && events.empty()) now += ms;
   }
   uint32_t TickCount() override { return now; }
-  bool KeyHeld(PolledKey k) override {
-    auto it = held.find(k);
-    return it != held.end() && it->second;
+  InputSample SampleInput() override {
+    ++samples;
+    InputSample in;
+    for (const auto& [k, down] : held) in.Set(k, down);
+    in.focus = focus;
+    return in;
   }
-  bool HasFocus() override { return focus; }
 
   void LoadClip(int i, std::span<const uint8_t> wav) override {
     clips[i].assign(wav.begin(), wav.end());
@@ -105,10 +118,53 @@ class FakePlatform : public Platform {
   std::string ExecutableDir() override { return exeDir; }
   std::string UserDataDir() override { return userDataDir; }
 
+  FileRead ReadFile(const std::string& path, size_t maxBytes) override {
+    if (onDisk) return host::ReadFile(path, maxBytes);
+    FileRead r;
+    if (memUnreadable.count(path)) {
+      r.status = FileRead::Status::Unreadable;
+      r.error = "Permission denied";
+    } else if (auto it = memFiles.find(path); it == memFiles.end()) {
+      r.status = FileRead::Status::Missing;
+      r.error = "No such file or directory";
+    } else if (it->second.size() > maxBytes) {
+      r.status = FileRead::Status::TooLarge;
+      r.error = std::to_string(it->second.size()) + " bytes";
+    } else {
+      r.status = FileRead::Status::Ok;
+      r.bytes = it->second;
+    }
+    return r;
+  }
+  bool ReplaceFile(const std::string& path, std::string_view bytes,
+                   std::string& error) override {
+    if (onDisk) return host::ReplaceFile(path, bytes, error, fault);
+    for (WriteStep s : {WriteStep::Open, WriteStep::Write, WriteStep::Sync, WriteStep::Close,
+                        WriteStep::Rename}) {
+      if ((fault && !fault(path, s)) || (s == WriteStep::Open && memReadOnlyDirs.count(DirOf(path)))) {
+        error = "cannot replace " + path + ": Input/output error";
+        return false;
+      }
+    }
+    memFiles[path] = std::string(bytes);
+    memUnreadable.erase(path);
+    return true;
+  }
+  bool FileExists(const std::string& path) override {
+    return onDisk ? host::FileExists(path) : memFiles.count(path) > 0;
+  }
+  bool DirAcceptsWrites(const std::string& dir) override {
+    if (onDisk) return host::DirAcceptsWrites(dir, fault);
+    return !memReadOnlyDirs.count(dir) && (!fault || fault(dir, WriteStep::Open));
+  }
+
   void Hold(PolledKey k, bool down = true) { held[k] = down; }
   void ReleaseAll() { held.clear(); }
 
  private:
+  static std::string DirOf(const std::string& path) {
+    return path.substr(0, path.rfind('/') + 1);
+  }
   Bitmap surface_;
   std::vector<Rect> damage_;
 };

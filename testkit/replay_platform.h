@@ -10,14 +10,12 @@
 
 namespace marovane {
 
-// The fake platform answering KeyHeld and HasFocus from an input script, tick by tick. The
+// The fake platform answering the input samples from an input script, tick by tick. The
 // driver (app/headless.h) feeds the events and the clock.
 class ReplayPlatform : public FakePlatform {
  public:
   explicit ReplayPlatform(const InputScript& script);
-  void TickStarted() override;
-  bool KeyHeld(PolledKey k) override;
-  bool HasFocus() override;
+  InputSample SampleInput() override;
   int TicksStarted() const { return started_; }
 
  private:
@@ -25,10 +23,6 @@ class ReplayPlatform : public FakePlatform {
 
   const InputScript& script_;
   int started_ = 0;
-  std::map<PolledKey, std::vector<bool>> keySeq_;
-  std::map<PolledKey, size_t> keyAt_;
-  std::vector<bool> focusSeq_;
-  size_t focusAt_ = 0;
 };
 
 }  // namespace marovane

@@ -158,6 +158,7 @@ TEST(CarryMoves, HeartFillingStampDrawsLikeAnyOtherScoringStamp) {
       fm.GaugeB = 10;
       fm.ObjAnim[-1] = 7;
       HoldOnly(rig, PolledKey::Right);
+      fm.Input = rig.plat.SampleInput();
       fm.CarryTick();
       after[full] = fm.Rng;
       counted[full] = fm.GaugeB == 10;

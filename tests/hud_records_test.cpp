@@ -14,14 +14,10 @@ namespace marovane {
 namespace {
 
 using testing::FormFixture;
+using testing::ReadWholeFile;
 using testing::TempDir;
 
 constexpr const char* kSection = "Sarn_sys.ini";
-
-// Resets the shared write hook whatever a test leaves in it.
-struct HookGuard {
-  ~HookGuard() { g_fileWriteHook = {}; }
-};
 
 std::string Records(const TempDir& dir) { return ReadWholeFile(dir / kSection).value_or("<none>"); }
 
@@ -367,7 +363,6 @@ TEST(HudRecords, UnlockFlagsFollowTheTotalsOnlyAtTheNextStart) {
 // ---- the atomic replace ----
 
 TEST(HudFileReplace, InterruptionAtAnyStepLeavesTheOldOrTheNewFileWhole) {
-  HookGuard guard;
   const WriteStep steps[] = {WriteStep::Open,  WriteStep::Write,  WriteStep::Sync,
                              WriteStep::Close, WriteStep::Rename, WriteStep::SyncDir};
   const std::string oldBytes = "old content\n", newBytes(100000, 'n');
@@ -386,7 +381,7 @@ TEST(HudFileReplace, InterruptionAtAnyStepLeavesTheOldOrTheNewFileWhole) {
       };
       bool ok = false;
       try {
-        ok = WriteFileAtomic(dir / "f", newBytes, error, hook);
+        ok = host::ReplaceFile(dir / "f", newBytes, error, hook);
       } catch (const Crash&) {
       }
       const std::string now = ReadWholeFile(dir / "f").value_or("<missing>");
@@ -411,15 +406,15 @@ TEST(HudFileReplace, InterruptionAtAnyStepLeavesTheOldOrTheNewFileWhole) {
 TEST(HudFileReplace, CreatesAMissingFileAndReplacesAnExistingOneKeepingItsMode) {
   TempDir dir;
   std::string error;
-  ASSERT_TRUE(WriteFileAtomic(dir / "f", "one", error));
+  ASSERT_TRUE(host::ReplaceFile(dir / "f", "one", error));
   EXPECT_EQ(ReadWholeFile(dir / "f"), "one");
   std::filesystem::permissions(dir / "f", std::filesystem::perms(0640));
   // As the system keeps them: Windows keeps no such bits, only its own attributes.
   const auto mode = std::filesystem::status(dir / "f").permissions();
-  ASSERT_TRUE(WriteFileAtomic(dir / "f", "two!", error));
+  ASSERT_TRUE(host::ReplaceFile(dir / "f", "two!", error));
   EXPECT_EQ(ReadWholeFile(dir / "f"), "two!");
   EXPECT_EQ(std::filesystem::status(dir / "f").permissions(), mode);
-  EXPECT_FALSE(WriteFileAtomic(dir / "no/such/dir/f", "x", error));
+  EXPECT_FALSE(host::ReplaceFile(dir / "no/such/dir/f", "x", error));
   EXPECT_NE(error.find("no/such/dir"), std::string::npos) << error;
 }
 
@@ -429,15 +424,14 @@ TEST(HudFileReplace, ALinkedFileIsReplacedWhereTheLinkPoints) {
 #endif
   TempDir dir;
   std::string error;
-  ASSERT_TRUE(WriteFileAtomic(dir / "real", "old", error));
+  ASSERT_TRUE(host::ReplaceFile(dir / "real", "old", error));
   std::filesystem::create_symlink(dir / "real", dir / "link");
-  ASSERT_TRUE(WriteFileAtomic(dir / "link", "new", error)) << error;
+  ASSERT_TRUE(host::ReplaceFile(dir / "link", "new", error)) << error;
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "link"));
   EXPECT_EQ(ReadWholeFile(dir / "real"), "new");
 }
 
 TEST(HudRecords, FailedSaveKeepsTheOldFileAndNamesItInTheMessage) {
-  HookGuard guard;
   TempDir dir;
   const std::string old = SavedFile({{1, 2, 3}}, {{4, 5, 6}}, 55);
   dir.Write(kSection, old);
@@ -445,7 +439,7 @@ TEST(HudRecords, FailedSaveKeepsTheOldFileAndNamesItInTheMessage) {
   f.plat.exeDir = f->ExeDir = dir.path;
   f->LoadRecords();
   f->Total[1] = 999;
-  g_fileWriteHook = [](const std::string&, WriteStep s) { return s != WriteStep::Write; };
+  f.plat.fault = [](const std::string&, WriteStep s) { return s != WriteStep::Write; };
   EXPECT_FALSE(f->SaveRecords());
   EXPECT_EQ(Records(dir), old);
   ASSERT_EQ(f.plat.messages.size(), 1u);
@@ -495,7 +489,6 @@ TEST(HudRecords, WriteThatFailsEverywhereShowsTheMessageAndReturnsFalse) {
 }
 
 TEST(HudRecords, FileBesideTheExecutableIsReadFirstUnlessItsFolderRefusesWrites) {
-  HookGuard guard;
   TempDir exe, user;
   exe.Write(kSection, SavedFile({{0, 0, 0}}, {{11, 0, 0}}, 55));
   user.Write(kSection, SavedFile({{0, 0, 0}}, {{22, 0, 0}}, 55));
@@ -510,10 +503,10 @@ TEST(HudRecords, FileBesideTheExecutableIsReadFirstUnlessItsFolderRefusesWrites)
   // An installed game: the folder beside the executable holds a file but takes no writes,
   // so the user's copy is the one the last run saved.
   const std::string exeDir = exe.path;
-  g_fileWriteHook = [exeDir](const std::string& path, WriteStep) {
+  FormFixture f;
+  f.plat.fault = [exeDir](const std::string& path, WriteStep) {
     return path.rfind(exeDir, 0) != 0;
   };
-  FormFixture f;
   f.plat.exeDir = f->ExeDir = exe.path;
   f.plat.userDataDir = user.path;
   f->LoadRecords();

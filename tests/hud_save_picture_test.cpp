@@ -25,6 +25,7 @@ namespace marovane {
 namespace {
 
 using testing::CarryStageForm;
+using testing::ReadWholeFile;
 using testing::TempDir;
 
 #ifdef _WIN32
@@ -155,20 +156,17 @@ TEST(HudSavePicture, TheFileHoldsThePictureWithoutSprites) {
 }
 
 TEST(HudSavePicture, AFailedWriteKeepsTheOldFileAndSaysWhichFile) {
-  struct HookGuard {
-    ~HookGuard() { g_fileWriteHook = {}; }
-  } guard;
   CarryStageForm t;
   TMarovaneFm& fm = *t.f;
   TempDir dir;
   dir.Write("old.bmp", "the picture saved last week");
-  g_fileWriteHook = [](const std::string&, WriteStep s) { return s != WriteStep::Write; };
+  t.f.plat.fault = [](const std::string&, WriteStep s) { return s != WriteStep::Write; };
   fm.HandleEvent(DialogAnswer(dir / "old.bmp"));
   EXPECT_EQ(ReadWholeFile(dir / "old.bmp"), "the picture saved last week");
   ASSERT_EQ(t.f.plat.messages.size(), 1u);
   EXPECT_NE(t.f.plat.messages[0].find(dir / "old.bmp"), std::string::npos);
 
-  g_fileWriteHook = {};
+  t.f.plat.fault = {};
   const std::string nowhere = dir / "missing-folder/p.bmp";
   fm.HandleEvent(DialogAnswer(nowhere));
   ASSERT_EQ(t.f.plat.messages.size(), 2u);

@@ -24,15 +24,25 @@ Event Key(int key, bool shift = false) {
   return e;
 }
 
+// What the polled keys of a tick starting now would see.
+bool Focused(HudForm& h) {
+  h->Input = h.f.plat.SampleInput();
+  return h->GameHasFocus();
+}
+int ArrowKeys(HudForm& h) {
+  h->Input = h.f.plat.SampleInput();
+  return h->ReadArrowKeys();
+}
+
 TEST(HudSpinEdit, MiddleButtonShowsItWithTheSpeedAndTakesTheFocus) {
   HudForm h;
   h->Speed = 70;
-  EXPECT_TRUE(h->GameHasFocus());
+  EXPECT_TRUE(Focused(h));
   Middle(h);
   EXPECT_TRUE(h->SpinEdit1.Visible);
   EXPECT_EQ(h->SpinEdit1.Text, "70");
   EXPECT_EQ(h->SpinEdit1.Value, 70);
-  EXPECT_FALSE(h->GameHasFocus());
+  EXPECT_FALSE(Focused(h));
   EXPECT_EQ(h.f.plat.clipsPlayed, std::vector<int>{0});
   EXPECT_EQ(h->PressedItem, kPressNone);
   // It is drawn over the skin, and only there.
@@ -48,7 +58,7 @@ TEST(HudSpinEdit, MiddleButtonShowsItWithTheSpeedAndTakesTheFocus) {
 
   Middle(h);
   EXPECT_FALSE(h->SpinEdit1.Visible);
-  EXPECT_TRUE(h->GameHasFocus());
+  EXPECT_TRUE(Focused(h));
   EXPECT_TRUE(h.Window().SamePixels(h->SkinBmp));  // the skin under it is back
 }
 
@@ -123,9 +133,9 @@ TEST(HudSpinEdit, WhileShownLetterKeysGoToItAndNotToTheForm) {
   EXPECT_EQ(h->SpinEdit1.Text, "55");
   // The polled keys see no focus either.
   h.f.plat.Hold(PolledKey::Left);
-  EXPECT_EQ(h->ReadArrowKeys(), -1);
+  EXPECT_EQ(ArrowKeys(h), -1);
   Middle(h);
-  EXPECT_NE(h->ReadArrowKeys(), -1);
+  EXPECT_NE(ArrowKeys(h), -1);
   h->HandleEvent(Key('R'));
   EXPECT_FALSE(h->NextEnabled);
 }

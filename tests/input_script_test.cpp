@@ -78,8 +78,6 @@ TEST(InputScript, ReadsStateLinesAndHeader) {
       "5 hold none\n"
       "5 focus 0\n"
       "6 clock 4294967295\n"
-      "6 seq space 1 0 1\n"
-      "6 seq focus 0 1\n"
       "9 press left 1 1\n"
       "9 release left 1 1\n";
   InputScript s;
@@ -95,8 +93,6 @@ TEST(InputScript, ReadsStateLinesAndHeader) {
   EXPECT_TRUE(s.ticks[5].hold->empty());
   EXPECT_EQ(s.ticks[5].focus, false);
   EXPECT_EQ(s.ticks[6].clock, 4294967295u);
-  EXPECT_EQ(s.ticks[6].keySeq[PolledKey::Space], (std::vector<bool>{true, false, true}));
-  EXPECT_EQ(s.ticks[6].focusSeq, (std::vector<bool>{false, true}));
   ASSERT_EQ(s.ticks[9].events.size(), 2u);
   EXPECT_EQ(s.ticks[9].events[1].type, Event::Type::MouseUp);
   EXPECT_EQ(s.LastTick(), 9);
@@ -131,7 +127,7 @@ TEST(InputScript, RefusesBadLinesNamingThem) {
       "3 press left 1 2 alt", "3 key",
       "3 key nosuchkey",   "3 hold left sideways",
       "3 focus 2",         "3 clock -1",
-      "3 seq space",       "3 seq nose 1",
+      "3 seq space 1 0",
       "3 paint now",       "seed",
       "initial-paint yes", "-1 paint",
       "file",              "file ../up x",

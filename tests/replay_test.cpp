@@ -60,20 +60,15 @@ Event RandomEvent(Pcg32& r) {
 }
 
 // One query as the game might make it: a key (0..4) or the focus (5), and its answer.
-struct Query {
-  int what;
-  bool answer;
-};
-
 // Random ticks of events, clock readings and queries, with keys changing between ticks and
 // now and then within one: the replay gives every query the recorded answer.
-TEST(Replay, EveryQueryEventAndClockComesBackAlike) {
+TEST(Replay, EverySampleEventAndClockComesBackAlike) {
   const std::string path = TempPath("marovane_replay_answers");
   Pcg32 r;
   r.Seed(2024);
   constexpr int kTicks = 400;
   std::vector<std::vector<std::string>> events(kTicks + 1);
-  std::vector<std::vector<Query>> queries(kTicks);
+  std::vector<InputSample> samples(kTicks);
   std::vector<uint32_t> clocks(kTicks);
   {
     FakePlatform inner;
@@ -95,14 +90,7 @@ TEST(Replay, EveryQueryEventAndClockComesBackAlike) {
       now += 55 + static_cast<uint32_t>(r.Below(5));
       inner.now = now;
       clocks[t] = rec.TickCount();
-      rec.TickStarted();
-      for (int q = r.Below(7); q > 0; --q) {
-        if (r.Below(40) == 0) inner.held[kKeys[r.Below(5)]] ^= true;  // within the tick
-        if (r.Below(80) == 0) inner.focus = !inner.focus;
-        const int what = r.Below(6);
-        const bool a = what == 5 ? rec.HasFocus() : rec.KeyHeld(kKeys[what]);
-        queries[t].push_back({what, a});
-      }
+      samples[t] = rec.SampleInput();
     }
   }
   InputScript script;
@@ -121,12 +109,7 @@ TEST(Replay, EveryQueryEventAndClockComesBackAlike) {
     if (t == kTicks) break;
     ASSERT_TRUE(script.ticks.count(t) && script.ticks[t].clock) << "tick " << t;
     EXPECT_EQ(*script.ticks[t].clock, clocks[t]) << "tick " << t;
-    replay.TickStarted();
-    for (size_t q = 0; q < queries[t].size(); ++q) {
-      const int what = queries[t][q].what;
-      const bool a = what == 5 ? replay.HasFocus() : replay.KeyHeld(kKeys[what]);
-      EXPECT_EQ(a, queries[t][q].answer) << "tick " << t << " query " << q;
-    }
+    EXPECT_EQ(replay.SampleInput(), samples[t]) << "tick " << t;
   }
 }
 
@@ -145,18 +128,17 @@ class LivePlatform : public FakePlatform {
     if (next_ < timed.size() && timed[next_].first < until) until = timed[next_].first;
     now = std::max(now, until);
   }
-  bool KeyHeld(PolledKey k) override {
+  InputSample SampleInput() override {
     const uint32_t phase = (now / 700) % 6;
-    switch (k) {
-      case PolledKey::Left: return phase == 1 || phase == 2;
-      case PolledKey::Up: return phase == 2 || phase == 4;
-      case PolledKey::Right: return phase == 3;
-      case PolledKey::Down: return phase == 5;
-      case PolledKey::Space: return (now / 1900) % 3 == 2;
-    }
-    return false;
+    InputSample in;
+    in.left = phase == 1 || phase == 2;
+    in.up = phase == 2 || phase == 4;
+    in.right = phase == 3;
+    in.down = phase == 5;
+    in.space = (now / 1900) % 3 == 2;
+    in.focus = (now / 5000) % 4 != 3;
+    return in;
   }
-  bool HasFocus() override { return (now / 5000) % 4 != 3; }
 
  private:
   size_t next_ = 0;

@@ -32,6 +32,11 @@ struct Roam : ::testing::Test {
   void StillCharacters() {
     for (int c = 1; c <= CharCount; ++c) f->ObjStep[c] = f->ObjDiagStep[c] = 0;
   }
+  // A roaming tick over the input as it is now, sampled as a game tick samples it.
+  void RoamTick() {
+    f->Input = f.plat.SampleInput();
+    f->RoamTick();
+  }
   void Hold(std::initializer_list<PolledKey> keys) {
     f.plat.ReleaseAll();
     for (PolledKey k : keys) f.plat.Hold(k);
@@ -68,7 +73,7 @@ TEST_F(Roam, ArrowKeysSumToAHeadingAndOppositeKeysCancel) {
     f.plat.ReleaseAll();
     for (PolledKey k : c.keys) f.plat.Hold(k);
     PlaceCursor(1000, 339);
-    f->RoamTick();
+    RoamTick();
     EXPECT_EQ(f->ObjDir[0], c.heading) << c.keys.size() << " keys, want " << c.heading;
     EXPECT_EQ(f->ObjX[0], 1000 + c.dx) << "heading " << c.heading;
     EXPECT_EQ(f->ObjY[0], 339 + c.dy) << "heading " << c.heading;
@@ -79,12 +84,12 @@ TEST_F(Roam, KeysCountOnlyWithTheFocusButTheCharactersGoOn) {
   Hold({K::Right});
   f.plat.focus = false;
   const int x1 = f->ObjX[1], y1 = f->ObjY[1];
-  for (int i = 0; i < 3; ++i) f->RoamTick();
+  for (int i = 0; i < 3; ++i) RoamTick();
   EXPECT_EQ(f->ObjDir[0], -1);
   EXPECT_EQ(f->ObjX[0], 1000);
   EXPECT_TRUE(f->ObjX[1] != x1 || f->ObjY[1] != y1);
   f.plat.focus = true;
-  f->RoamTick();
+  RoamTick();
   EXPECT_EQ(f->ObjX[0], 1012);
 }
 
@@ -96,14 +101,14 @@ TEST_F(Roam, AKeyTappedBetweenTwoTicksIsNotSeen) {
   down.type = Event::Type::KeyDown;
   down.key = vk::kRight;
   f->HandleEvent(down);
-  f->RoamTick();
+  RoamTick();
   EXPECT_EQ(f->ObjDir[0], -1);
   EXPECT_EQ(f->ObjX[0], 1000);
   EXPECT_EQ(f->ObjY[0], 339);
 }
 
 TEST_F(Roam, StillTicksCountOnlyWithAReadyCharacterAndStopAt25) {
-  for (int i = 0; i < 30; ++i) f->RoamTick();
+  for (int i = 0; i < 30; ++i) RoamTick();
   EXPECT_EQ(f->IdleTicks, 0);
 
   f->ReadyChar = 3;
@@ -111,7 +116,7 @@ TEST_F(Roam, StillTicksCountOnlyWithAReadyCharacterAndStopAt25) {
   Hold({K::Left, K::Right});  // cancelled: counts as still
   std::vector<int> anim;
   for (int i = 0; i < 27; ++i) {
-    f->RoamTick();
+    RoamTick();
     anim.push_back(f->ObjAnim[0]);
     EXPECT_EQ(f->IdleTicks, std::min(i + 1, 25)) << i;
   }
@@ -123,7 +128,7 @@ TEST_F(Roam, StillTicksCountOnlyWithAReadyCharacterAndStopAt25) {
   EXPECT_EQ(f->ObjX[0], 1000);
 
   Hold({K::Down});
-  f->RoamTick();
+  RoamTick();
   EXPECT_EQ(f->IdleTicks, 0);
   EXPECT_EQ(f->ObjY[0], 351);
 }
@@ -144,7 +149,7 @@ TEST_F(Roam, NearCharactersFleeAndKeepTheirHeadingWithinFourPixels) {
     PlaceCursor(700, 339);
     f->ScrollX = 400;
     Place(1, 700 + c.dx, 339 + c.dy, c.h);
-    f->RoamTick();
+    RoamTick();
     EXPECT_EQ(f->ObjDir[1], c.eh) << c.dx << "," << c.dy;
   }
 }
@@ -160,7 +165,7 @@ TEST_F(Roam, AtNinetyPixelsTheFarRulesApply) {
     Pcg32 probe = f->Rng;
     int expected = 0;
     if (probe.Below(30) == 0) expected = probe.Below(2) == 0 ? 1 : 7;
-    f->RoamTick();
+    RoamTick();
     EXPECT_EQ(f->ObjDir[1], expected) << "seed " << seed;
     EXPECT_EQ(f->ObjY[1], expected == 0 ? 335 : 339 - 4) << "seed " << seed;
   }
@@ -178,7 +183,7 @@ TEST_F(Roam, WallWithin170PixelsIsRunAlongBeyondItBouncedOff) {
       Place(1, 1536, 339, 2);
       Place(2, 1536 - distance, 339, 0);
       Place(3, 1536 - distance, 339, 0);
-      f->RoamTick();
+      RoamTick();
       EXPECT_EQ(f->ObjX[1], 1538);
       EXPECT_EQ(f->ObjDir[1], distance == 169 ? along : 6) << "seed " << seed;
     }
@@ -193,28 +198,28 @@ TEST_F(Roam, TheReadyCharacterComesAndReaimsEveryNinthTick) {
   Place(3, 1000, 339, 0);
   f->ChaseTicks = 0;
   const Pcg32 before = f->Rng;
-  f->RoamTick();
+  RoamTick();
   EXPECT_EQ(f->ChaseTicks, 1);
   EXPECT_EQ(f->ObjDir[2], 0);
   EXPECT_EQ(f->ObjY[2], 335);
   EXPECT_EQ(f->Rng.state, before.state) << "no random turn while coming";
 
   f->ChaseTicks = 8;
-  f->RoamTick();
+  RoamTick();
   EXPECT_EQ(f->ChaseTicks, 0);
   EXPECT_EQ(f->ObjDir[2], 6);  // towards the cursor
   EXPECT_EQ(f->ObjX[2], 1294);
 
   // No edge rule: the clamp alone, with the heading kept.
   Place(2, 1536, 339, 2);
-  f->RoamTick();
+  RoamTick();
   EXPECT_EQ(f->ObjX[2], 1538);
   EXPECT_EQ(f->ObjDir[2], 2);
 
   // Intended: a key ends the coming but the re-aim count goes on from where it was.
   f->ChaseTicks = 5;
   Hold({K::Up});
-  f->RoamTick();
+  RoamTick();
   EXPECT_EQ(f->IdleTicks, 0);
   EXPECT_EQ(f->ChaseTicks, 5);
 }
@@ -235,7 +240,7 @@ TEST_F(Roam, MovingCursorCatchesNearThePointAheadOfIt) {
     PlaceCursor(1000, 339);
     Place(1, 1012 + 15 + c.dx, 339 + c.dy, 0);
     Hold({K::Right});
-    f->RoamTick();
+    RoamTick();
     EXPECT_EQ(f->Active, c.caught ? -1 : 0) << c.dx << "," << c.dy;
   }
 }
@@ -245,7 +250,7 @@ TEST_F(Roam, CatchAheadWhenMovingUpAndWhenAWallHoldsTheCursor) {
   f->GaugeB = 20;
   Place(2, 1000, 331 - 15 + 24, 0);  // the cursor goes 8 up; the probe is 15 above it
   Hold({K::Up});
-  f->RoamTick();
+  RoamTick();
   EXPECT_EQ(f->Active, -2);
 
   f->Active = 0;
@@ -253,7 +258,7 @@ TEST_F(Roam, CatchAheadWhenMovingUpAndWhenAWallHoldsTheCursor) {
   Place(2, 200, 600, 0);
   Place(3, 1538 + 15 - 24, 339, 0);
   Hold({K::Right});
-  f->RoamTick();
+  RoamTick();
   EXPECT_EQ(f->ObjX[0], 1538);
   EXPECT_EQ(f->Active, -3);
 }
@@ -264,7 +269,7 @@ TEST_F(Roam, OfTwoCharactersInReachTheLowerNumberIsCaught) {
   Place(3, 1027, 339, 0);       // right on the probe point
   Place(2, 1027 + 20, 339, 0);  // farther, but a lower number
   Hold({K::Right});
-  f->RoamTick();
+  RoamTick();
   EXPECT_EQ(f->Active, -2);
   EXPECT_EQ(f->SelChar, 2);
 }
@@ -274,11 +279,11 @@ TEST_F(Roam, TheTickThatFillsTheGaugeCatchesNothing) {
   f->GaugeB = 19;
   Place(1, 1027, 339, 0);
   Hold({K::Right});
-  f->RoamTick();
+  RoamTick();
   EXPECT_EQ(f->Active, 0);
   EXPECT_EQ(f->GaugeB, 20);
   PlaceCursor(1000, 339);
-  f->RoamTick();
+  RoamTick();
   EXPECT_EQ(f->Active, -1);
 }
 
@@ -298,7 +303,7 @@ TEST_F(Roam, CatchInForm1TakesOverTheCharacterAndPicksTheVoice) {
     Place(2, 1020, 335, 5);
     Hold({K::Down, K::Right});  // heading 3: the cursor goes to (1008, 347), the probe (1019, 358)
     f.RestoreRoaming();
-    f->RoamTick();
+    RoamTick();
     ASSERT_EQ(f->Active, -2);
     EXPECT_EQ(f->SelChar, 2);
     EXPECT_EQ(f->CarryTicks, 0);
@@ -330,7 +335,7 @@ TEST_F(Roam, TheReadyCharacterNearAMovingCursorIsCaughtInForm1) {
   f->IdleTicks = 25;
   Place(1, 1027, 339, 0);
   Hold({K::Right});
-  f->RoamTick();
+  RoamTick();
   EXPECT_EQ(f->Active, -1);
   EXPECT_EQ(f->PlayState, 0);
 }
@@ -345,11 +350,11 @@ TEST_F(Roam, AStillCursorCatchesTheReadyCharacterInForm3After25Ticks) {
   Place(1, 1000, 339, 0);  // a character on the cursor that is not ready is not caught
   Place(2, 1000 + 24, 339, 0);
   for (int tick = 1; tick <= 24; ++tick) {
-    f->RoamTick();
+    RoamTick();
     ASSERT_EQ(f->Active, 0) << tick;
   }
   f.plat.clipsPlayed.clear();
-  f->RoamTick();
+  RoamTick();
   ASSERT_EQ(f->Active, -8);
   EXPECT_EQ(f->SelChar, 2);
   EXPECT_EQ(f->CarryTicks, 0);
@@ -371,10 +376,10 @@ TEST_F(Roam, Form3NeedsTheReadyCharacterWithin25Pixels) {
   f->ReadyChar = 3;
   f->IdleTicks = 25;
   Place(3, 1000, 339 + 25, 0);
-  f->RoamTick();
+  RoamTick();
   EXPECT_EQ(f->Active, 0);
   Place(3, 1000 - 15, 339 + 19, 0);
-  f->RoamTick();
+  RoamTick();
   EXPECT_EQ(f->Active, -9);
 }
 
@@ -390,7 +395,7 @@ TEST_F(Roam, Form3NearTheTopPutsTheCarriedFormInsideTheWorld) {
     f->IdleTicks = 25;
     PlaceCursor(600, c.cursorY);
     Place(1, 600, c.cursorY, 0);
-    f->RoamTick();
+    RoamTick();
     ASSERT_EQ(f->Active, -7) << c.cursorY;
     EXPECT_EQ(f->ObjY[-7], c.carriedY) << c.cursorY;
   }
@@ -400,7 +405,7 @@ TEST_F(Roam, NoReadyCharacterMeansNoForm3) {
   StillCharacters();
   f->GaugeB = 20;
   Place(1, 1000, 339, 0);
-  for (int tick = 0; tick < 40; ++tick) f->RoamTick();
+  for (int tick = 0; tick < 40; ++tick) RoamTick();
   EXPECT_EQ(f->Active, 0);
   EXPECT_EQ(f->IdleTicks, 0);
 }

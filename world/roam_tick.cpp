@@ -21,10 +21,10 @@ int Abs(int v) { return v < 0 ? -v : v; }
 // is not seen.
 int TMarovaneFm::ReadArrowKeys() {
   int sum = 0;
-  if (Plat.KeyHeld(PolledKey::Left)) sum -= 1;
-  if (Plat.KeyHeld(PolledKey::Right)) sum += 1;
-  if (Plat.KeyHeld(PolledKey::Up)) sum -= 10;
-  if (Plat.KeyHeld(PolledKey::Down)) sum += 10;
+  if (Input.Held(PolledKey::Left)) sum -= 1;
+  if (Input.Held(PolledKey::Right)) sum += 1;
+  if (Input.Held(PolledKey::Up)) sum -= 10;
+  if (Input.Held(PolledKey::Down)) sum += 10;
   if (!GameHasFocus()) return -1;
   switch (sum) {  // opposite keys cancel
     case -11: return 7;

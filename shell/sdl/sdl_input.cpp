@@ -136,19 +136,17 @@ void SdlPlatform::WaitEvent(uint32_t ms) {
 
 uint32_t SdlPlatform::TickCount() { return static_cast<uint32_t>(SDL_GetTicks64()); }
 
-bool SdlPlatform::KeyHeld(PolledKey k) {
+InputSample SdlPlatform::SampleInput() {
   SDL_PumpEvents();
   const Uint8* keys = SDL_GetKeyboardState(nullptr);
-  switch (k) {
-    case PolledKey::Left: return keys[SDL_SCANCODE_LEFT] != 0;
-    case PolledKey::Right: return keys[SDL_SCANCODE_RIGHT] != 0;
-    case PolledKey::Up: return keys[SDL_SCANCODE_UP] != 0;
-    case PolledKey::Down: return keys[SDL_SCANCODE_DOWN] != 0;
-    case PolledKey::Space: return keys[SDL_SCANCODE_SPACE] != 0;
-  }
-  return false;
+  InputSample in;
+  in.left = keys[SDL_SCANCODE_LEFT] != 0;
+  in.right = keys[SDL_SCANCODE_RIGHT] != 0;
+  in.up = keys[SDL_SCANCODE_UP] != 0;
+  in.down = keys[SDL_SCANCODE_DOWN] != 0;
+  in.space = keys[SDL_SCANCODE_SPACE] != 0;
+  in.focus = window_ && SDL_GetKeyboardFocus() == window_;
+  return in;
 }
-
-bool SdlPlatform::HasFocus() { return window_ && SDL_GetKeyboardFocus() == window_; }
 
 }  // namespace marovane

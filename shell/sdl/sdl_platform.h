@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/host_files.h"
 #include "shell/platform.h"
 
 namespace marovane {
@@ -37,8 +38,7 @@ class SdlPlatform : public Platform {
   bool PollEvent(Event& e) override;
   void WaitEvent(uint32_t ms) override;
   uint32_t TickCount() override;
-  bool KeyHeld(PolledKey k) override;
-  bool HasFocus() override;
+  InputSample SampleInput() override;
 
   void LoadClip(int i, std::span<const uint8_t> wav) override;
   void PlayClip(int i) override;
@@ -52,6 +52,15 @@ class SdlPlatform : public Platform {
   void Warn(const std::string& line) override;
   std::string ExecutableDir() override;
   std::string UserDataDir() override;
+  FileRead ReadFile(const std::string& path, size_t maxBytes) override {
+    return host::ReadFile(path, maxBytes);
+  }
+  bool ReplaceFile(const std::string& path, std::string_view bytes,
+                   std::string& error) override {
+    return host::ReplaceFile(path, bytes, error);
+  }
+  bool FileExists(const std::string& path) override { return host::FileExists(path); }
+  bool DirAcceptsWrites(const std::string& dir) override { return host::DirAcceptsWrites(dir); }
 
  private:
   void OpenAudio();

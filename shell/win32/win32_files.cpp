@@ -1,17 +1,15 @@
-// The records' and the saved picture's file access on Windows: wide paths, and the atomic
-// replace done with CreateFileW, FlushFileBuffers and MoveFileExW, step for step as elsewhere.
+// The host's files on Windows: wide paths, and the atomic replace done with CreateFileW,
+// FlushFileBuffers and MoveFileExW, step for step as elsewhere.
 #include <windows.h>
 #include <process.h>
 
 #include <algorithm>
 
-#include "hud/records.h"
+#include "shell/host_files.h"
 #include "shell/paths.h"
 #include "shell/win32/wide.h"
 
 namespace marovane {
-
-WriteHook g_fileWriteHook;
 
 namespace {
 
@@ -93,8 +91,10 @@ bool MoveOnto(const std::string& temp, const std::string& path) {
 
 std::filesystem::path PathFromUtf8(const std::string& utf8) { return FileApiPath(utf8); }
 
-bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string& error,
-                     const WriteHook& hook) {
+namespace host {
+
+bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& error,
+                 const WriteHook& hook) {
   // A name of our own beside the target, so the move never crosses volumes.
   static unsigned serial = 0;
   std::string temp;
@@ -132,19 +132,44 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
   return true;
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
+FileRead ReadFile(const std::string& path, size_t maxBytes) {
+  FileRead r;
   FileHandle file;
   file.h = CreateFileW(FileApiPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (!file.Valid()) return std::nullopt;
-  std::string bytes;
+  if (!file.Valid()) {
+    const DWORD code = GetLastError();
+    r.status = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND
+                   ? FileRead::Status::Missing
+                   : FileRead::Status::Unreadable;
+    r.error = SystemMessage(code);
+    return r;
+  }
   char buffer[65536];
   DWORD got = 0;
   bool ok = true;
-  while ((ok = ReadFile(file.h, buffer, sizeof buffer, &got, nullptr)) && got > 0)
-    bytes.append(buffer, got);
-  if (!ok) return std::nullopt;
-  return bytes;
+  while ((ok = ::ReadFile(file.h, buffer, sizeof buffer, &got, nullptr)) && got > 0) {
+    r.bytes.append(buffer, got);
+    if (r.bytes.size() > maxBytes) {
+      r.status = FileRead::Status::TooLarge;
+      r.error = "more than " + std::to_string(maxBytes) + " bytes";
+      r.bytes.clear();
+      return r;
+    }
+  }
+  if (!ok) {
+    r.status = FileRead::Status::Unreadable;
+    r.error = SystemMessage(GetLastError());
+    r.bytes.clear();
+    return r;
+  }
+  r.status = FileRead::Status::Ok;
+  return r;
+}
+
+bool FileExists(const std::string& path) {
+  const DWORD a = GetFileAttributesW(FileApiPath(path).c_str());
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool DirAcceptsWrites(const std::string& dir, const WriteHook& hook) {
@@ -156,4 +181,5 @@ bool DirAcceptsWrites(const std::string& dir, const WriteHook& hook) {
   return file.Valid();
 }
 
+}  // namespace host
 }  // namespace marovane

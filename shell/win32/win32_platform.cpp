@@ -374,6 +374,15 @@ bool Win32Platform::KeyHeld(PolledKey k) {
 
 bool Win32Platform::HasFocus() { return hwnd_ && GetFocus() == hwnd_; }
 
+InputSample Win32Platform::SampleInput() {
+  InputSample in;
+  for (PolledKey k : {PolledKey::Left, PolledKey::Right, PolledKey::Up, PolledKey::Down,
+                      PolledKey::Space})
+    in.Set(k, KeyHeld(k));
+  in.focus = HasFocus();
+  return in;
+}
+
 // --- sound ---
 
 void Win32Platform::LoadClip(int i, std::span<const uint8_t> wav) {

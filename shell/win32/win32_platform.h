@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "shell/host_files.h"
 #include "shell/platform.h"
 
 namespace marovane::win32 {
@@ -49,8 +50,10 @@ class Win32Platform final : public Platform {
   bool PollEvent(Event& e) override;
   void WaitEvent(uint32_t ms) override;
   uint32_t TickCount() override;
-  bool KeyHeld(PolledKey k) override;
-  bool HasFocus() override;
+  InputSample SampleInput() override;
+  // The single answers that make up a sample.
+  bool KeyHeld(PolledKey k);
+  bool HasFocus();
 
   void LoadClip(int i, std::span<const uint8_t> wav) override;
   void PlayClip(int i) override;
@@ -64,6 +67,15 @@ class Win32Platform final : public Platform {
   void Warn(const std::string& line) override;
   std::string ExecutableDir() override;
   std::string UserDataDir() override;
+  FileRead ReadFile(const std::string& path, size_t maxBytes) override {
+    return host::ReadFile(path, maxBytes);
+  }
+  bool ReplaceFile(const std::string& path, std::string_view bytes,
+                   std::string& error) override {
+    return host::ReplaceFile(path, bytes, error);
+  }
+  bool FileExists(const std::string& path) override { return host::FileExists(path); }
+  bool DirAcceptsWrites(const std::string& dir) override { return host::DirAcceptsWrites(dir); }
 
   HWND Handle() const { return hwnd_; }
   // Runs when Windows ends the session: the process is killed once the handler returns, so

@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+
+#include "shell/host_files.h"
 
 namespace marovane::testing {
 
@@ -28,5 +31,12 @@ struct TempDir {
     std::ofstream(path + name, std::ios::binary) << bytes;
   }
 };
+
+// A whole file's bytes from the real file system; nothing when it cannot be read.
+inline std::optional<std::string> ReadWholeFile(const std::string& path) {
+  FileRead r = host::ReadFile(path, size_t{1} << 30);
+  if (r.status != FileRead::Status::Ok) return std::nullopt;
+  return std::move(r.bytes);
+}
 
 }  // namespace marovane::testing

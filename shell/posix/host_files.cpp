@@ -1,19 +1,16 @@
-// Replacing a file atomically: temporary file beside it, flushed to disk, renamed over it.
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
+// The host's files on POSIX systems. A file is replaced atomically: a temporary file beside
+// it, flushed to disk, renamed over it.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 
-#include "hud/records.h"
+#include "shell/host_files.h"
 
-namespace marovane {
-
-WriteHook g_fileWriteHook;
+namespace marovane::host {
 
 namespace {
 
@@ -45,8 +42,8 @@ std::string Why(const char* what, const std::string& path) {
 
 }  // namespace
 
-bool WriteFileAtomic(const std::string& linkOrPath, std::string_view bytes, std::string& error,
-                     const WriteHook& hook) {
+bool ReplaceFile(const std::string& linkOrPath, std::string_view bytes, std::string& error,
+                 const WriteHook& hook) {
   // A records file that is a link (kept in a synced folder, say) stays a link: the file it
   // points to is the one replaced.
   std::string path = linkOrPath;
@@ -102,13 +99,60 @@ bool WriteFileAtomic(const std::string& linkOrPath, std::string_view bytes, std:
   return true;
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return bytes.str();
+FileRead ReadFile(const std::string& path, size_t maxBytes) {
+  FileRead r;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    r.status = errno == ENOENT || errno == ENOTDIR ? FileRead::Status::Missing
+                                                   : FileRead::Status::Unreadable;
+    r.error = std::strerror(errno);
+    return r;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    r.status = FileRead::Status::Unreadable;
+    r.error = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
+    ::close(fd);
+    return r;
+  }
+  if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+    r.status = FileRead::Status::TooLarge;
+    r.error = std::to_string(st.st_size) + " bytes, more than " + std::to_string(maxBytes);
+    ::close(fd);
+    return r;
+  }
+  r.bytes.resize(static_cast<size_t>(st.st_size));
+  size_t got = 0;
+  for (;;) {
+    if (got == r.bytes.size()) r.bytes.resize(got + 4096);  // it may have grown
+    const ssize_t n = ::read(fd, r.bytes.data() + got, r.bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      r.status = FileRead::Status::Unreadable;
+      r.error = std::strerror(errno);
+      r.bytes.clear();
+      ::close(fd);
+      return r;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+    if (got > maxBytes) {
+      r.status = FileRead::Status::TooLarge;
+      r.error = "more than " + std::to_string(maxBytes) + " bytes";
+      r.bytes.clear();
+      ::close(fd);
+      return r;
+    }
+  }
+  ::close(fd);
+  r.bytes.resize(got);
+  r.status = FileRead::Status::Ok;
+  return r;
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool DirAcceptsWrites(const std::string& dir, const WriteHook& hook) {
@@ -121,4 +165,4 @@ bool DirAcceptsWrites(const std::string& dir, const WriteHook& hook) {
   return true;
 }
 
-}  // namespace marovane
+}  // namespace marovane::host
