@@ -193,9 +193,12 @@ mkdir -p "$out"
 cp "$tree/shell/web/marovane.js" "$tree/shell/web/marovane.wasm" "$out/"
 cp web/index.html web/page.js web/page.css "$out/"
 cp assets/Manual.txt "$out/Manual.txt"
-cp assets/icon/marovane-32.png "$out/favicon.png"
+/usr/bin/python3 tools/png_to_ico.py "$out/favicon.ico" assets/icon/marovane-32.png assets/icon/marovane-48.png
 if [ -n "$music" ]; then
   cp "$music" "$out/Lunko.opus"
+  # The game looks for its tune as Lunko.mid: the page answers for the rendered file.
+  sed -i 's|<meta name="marovane-files" content="Manual.txt">|<meta name="marovane-files" content="Manual.txt Lunko.mid">|' "$out/index.html"
+  grep -q 'content="Manual.txt Lunko.mid"' "$out/index.html"
   {
     echo "Lunko.opus is the game's tune (assets/Lunko.mid) rendered with the Fluid (R3) General"
     echo "MIDI SoundFont, Debian package fluid-soundfont-gm. The SoundFont's licence follows."

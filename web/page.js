@@ -322,6 +322,11 @@
     storageGet,
     storageSet,
     storageUsable,
+    // The files built beside the page, as tools/web.sh lists them in index.html.
+    pageHasFile(name) {
+      const m = document.querySelector('meta[name="marovane-files"]');
+      return m !== null && m.content.split(/\s+/).includes(name);
+    },
   };
 
   // ---------- the loop ----------

@@ -36,4 +36,6 @@ int mv_host_storage_get(const char* key, uint8_t** bytes);
 int mv_host_storage_set(const char* key, const uint8_t* bytes, int size);
 // Whether the browser's storage can be written.
 int mv_host_storage_usable(void);
+// Whether the page was built with this file beside it (the music, the manual).
+int mv_host_page_has_file(const char* name);
 }

@@ -45,4 +45,5 @@ mergeInto(LibraryManager.library, {
     return Module['host'].storageSet(UTF8ToString(key), HEAPU8.slice(bytes, bytes + size));
   },
   mv_host_storage_usable: function () { return Module['host'].storageUsable() ? 1 : 0; },
+  mv_host_page_has_file: function (name) { return Module['host'].pageHasFile(UTF8ToString(name)) ? 1 : 0; },
 });

@@ -3,6 +3,7 @@
 #include "shell/web/web_platform.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "shell/web/host_imports.h"
 
@@ -51,10 +52,22 @@ void WebPlatform::Present() {
   if (damage_.empty()) return;
   const int w = surface_.Width(), h = surface_.Height();
   rects_.clear();
+  const Rect whole{0, 0, w, h};
+  std::vector<Rect>& sent = sent_;
+  sent.clear();
   for (const Rect& d : damage_) {
     const Rect r{std::max(d.left, 0), std::max(d.top, 0), std::min(d.right, w),
                  std::min(d.bottom, h)};
     if (r.Empty()) continue;
+    // A repaint of the whole window makes every other rectangle of it needless, and one
+    // rectangle is sent once however often it was drawn.
+    if (r == whole) {
+      sent.assign(1, whole);
+      break;
+    }
+    if (std::find(sent.begin(), sent.end(), r) == sent.end()) sent.push_back(r);
+  }
+  for (const Rect& r : sent) {
     ToCanvasPixels(surface_, mask_, r, rgba_.data());
     rects_.insert(rects_.end(), {r.left, r.top, r.Width(), r.Height()});
   }
@@ -107,7 +120,14 @@ uint32_t WebPlatform::TickCount() {
   return static_cast<uint32_t>(static_cast<uint64_t>(mv_host_now()));
 }
 
-bool WebPlatform::KeyHeld(PolledKey k) { return (held_ >> static_cast<unsigned>(k)) & 1u; }
+InputSample WebPlatform::SampleInput() {
+  InputSample in;
+  for (PolledKey k : {PolledKey::Left, PolledKey::Right, PolledKey::Up, PolledKey::Down,
+                      PolledKey::Space})
+    in.Set(k, (held_ >> static_cast<unsigned>(k)) & 1u);
+  in.focus = focus_;
+  return in;
+}
 
 void WebPlatform::LoadClip(int i, std::span<const uint8_t> wav) {
   mv_host_load_clip(i, wav.data(), static_cast<int>(wav.size()));
@@ -149,6 +169,81 @@ void WebPlatform::StartSaveDialog(const std::string& suggestedPath) {
   e.type = Event::Type::DialogClosed;
   e.text = std::string(kWebDownloadDir) + (name.empty() ? "picture.bmp" : name);
   events_.push_back(e);
+}
+
+namespace {
+
+// The part of `path` after `dir`, when it is a plain file name there.
+std::optional<std::string> NameIn(const std::string& path, std::string_view dir) {
+  if (path.size() <= dir.size() || path.compare(0, dir.size(), dir) != 0) return std::nullopt;
+  std::string name = path.substr(dir.size());
+  if (name.find('/') != std::string::npos) return std::nullopt;
+  return name;
+}
+
+}  // namespace
+
+std::optional<std::string> StorageKeyOf(const std::string& path) {
+  if (auto name = NameIn(path, kWebExeDir)) return "marovane/" + *name;
+  return std::nullopt;
+}
+
+FileRead WebPlatform::ReadFile(const std::string& path, size_t maxBytes) {
+  FileRead r;
+  const auto key = StorageKeyOf(path);
+  if (!key) return r;  // Missing: nothing else can be read in the page
+  uint8_t* bytes = nullptr;
+  const int n = mv_host_storage_get(key->c_str(), &bytes);
+  if (n == -2) {
+    r.status = FileRead::Status::Unreadable;
+    r.error = "the browser's storage is unavailable";
+  } else if (n >= 0 && static_cast<size_t>(n) > maxBytes) {
+    r.status = FileRead::Status::TooLarge;
+    r.error = "it holds " + std::to_string(n) + " bytes, more than " + std::to_string(maxBytes);
+  } else if (n >= 0) {
+    r.status = FileRead::Status::Ok;
+    r.bytes.assign(reinterpret_cast<const char*>(bytes), static_cast<size_t>(n));
+  }
+  std::free(bytes);
+  return r;
+}
+
+bool WebPlatform::ReplaceFile(const std::string& path, std::string_view bytes,
+                              std::string& error) {
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  const int size = static_cast<int>(bytes.size());
+  if (auto name = NameIn(path, kWebDownloadDir)) {
+    mv_host_download(name->c_str(), data, size);
+    return true;
+  }
+  const auto key = StorageKeyOf(path);
+  if (!key) {
+    error = "the browser keeps no files there";
+    return false;
+  }
+  // One localStorage entry is replaced whole or not at all.
+  switch (mv_host_storage_set(key->c_str(), data, size)) {
+    case 0: return true;
+    case 1: error = "the browser's storage is unavailable"; break;
+    case 2: error = "the browser's storage is full"; break;
+    default: error = "the browser refused to store it"; break;
+  }
+  return false;
+}
+
+bool WebPlatform::FileExists(const std::string& path) {
+  const auto name = NameIn(path, kWebExeDir);
+  if (!name) return false;
+  if (mv_host_page_has_file(name->c_str())) return true;
+  uint8_t* bytes = nullptr;
+  const int n = mv_host_storage_get(StorageKeyOf(path)->c_str(), &bytes);
+  std::free(bytes);
+  return n >= 0;
+}
+
+bool WebPlatform::DirAcceptsWrites(const std::string& dir) {
+  if (dir == kWebDownloadDir) return true;
+  return dir == kWebExeDir && mv_host_storage_usable();
 }
 
 void WebPlatform::ShowMessage(const std::string& text) { mv_host_show_message(text.c_str()); }

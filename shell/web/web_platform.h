@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/platform.h"
@@ -28,6 +30,9 @@ inline constexpr const char* kWebExeDir = "/marovane/";
 // A path the save dialog answers with: written, it becomes a download of that name.
 inline constexpr const char* kWebDownloadDir = "/downloads/";
 
+// The localStorage key of a file of the game's folder; nothing for any other path.
+std::optional<std::string> StorageKeyOf(const std::string& path);
+
 class WebPlatform : public Platform {
  public:
   WebPlatform();
@@ -46,8 +51,7 @@ class WebPlatform : public Platform {
   bool PollEvent(Event& e) override;
   void WaitEvent(uint32_t ms) override;
   uint32_t TickCount() override;
-  bool KeyHeld(PolledKey k) override;
-  bool HasFocus() override { return focus_; }
+  InputSample SampleInput() override;
 
   void LoadClip(int i, std::span<const uint8_t> wav) override;
   void PlayClip(int i) override;
@@ -62,6 +66,14 @@ class WebPlatform : public Platform {
   std::string ExecutableDir() override { return kWebExeDir; }
   std::string UserDataDir() override { return ""; }
 
+  // Files of the game's folder are localStorage entries ("marovane/" + name); a file written
+  // under kWebDownloadDir is a download; files beside the page (the music) exist as the page
+  // lists them.
+  FileRead ReadFile(const std::string& path, size_t maxBytes) override;
+  bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& error) override;
+  bool FileExists(const std::string& path) override;
+  bool DirAcceptsWrites(const std::string& dir) override;
+
   // --- from the page ---
   // Queues an event; a move replaces a move still waiting at the end of the queue, so a
   // fast pointer never piles up moves the game would handle one by one.
@@ -75,7 +87,8 @@ class WebPlatform : public Platform {
   std::vector<Rect> damage_;
   std::vector<uint8_t> mask_;
   std::vector<uint32_t> rgba_;  // the canvas's pixels, shared with the page
-  std::vector<int32_t> rects_;  // the rectangles of one presentation, 4 numbers each
+  std::vector<Rect> sent_;      // the distinct rectangles of one presentation
+  std::vector<int32_t> rects_;  // the same as 4 numbers each, for the page
   Point pos_{0, 0};
   std::deque<Event> events_;
   unsigned held_ = 0;

@@ -148,8 +148,8 @@ class Page:
 
     def clear_storage(self):
         """Empties the page origin's localStorage (from a page of that origin without the game)."""
-        self.b.navigate(self.base + "favicon.png")
-        self.b.wait_for("location.href.endsWith('favicon.png') && document.readyState === 'complete'", 10)
+        self.b.navigate(self.base + "Manual.txt")
+        self.b.wait_for("location.href.endsWith('Manual.txt') && document.readyState === 'complete'", 10)
         self.b.evaluate("localStorage.clear()")
 
     def stored(self):
@@ -382,24 +382,26 @@ def check_records(page, ctx):
         p["total1"], p["total2"], p["total3"])
 
 
+# A stored value and the tick interval it gives: a failed check clears the subs and totals
+# but keeps the file's interval, as on the desktop.
 CORRUPT = [
-    ("binary junk", "\x00\xff\x13[[[=\n\x7f"),
-    ("a hand-edited file (wrong check)", "[Sarn_sys.ini]\nsub1=5\ntotal1=99999\ncheck=12\nspeed=20\n"),
-    ("text beyond one byte a character", "[Sarn_sys.ini]\ntotal1=\u8a18\u9332\ncheck=\u2603\n"),
-    ("a huge value", "[Sarn_sys.ini]\n" + "x" * 200000),
+    ("binary junk", "\x00\xff\x13[[[=\n\x7f", 55),
+    ("a hand-edited file (wrong check)", "[Sarn_sys.ini]\nsub1=5\ntotal1=99999\ncheck=12\nspeed=20\n", 20),
+    ("text beyond one byte a character", "[Sarn_sys.ini]\ntotal1=\u8a18\u9332\ncheck=\u2603\n", 55),
+    ("a huge value", "[Sarn_sys.ini]\n" + "x" * 200000, 55),
 ]
 
 
 def check_corrupt_records(page, ctx):
     """A corrupt or foreign stored value gives the defaults and the game goes on ticking."""
     seen = []
-    for name, value in CORRUPT:
+    for name, value, speed in CORRUPT:
         page.clear_storage()
         page.store(value)
         page.open("seed=8")
         p = page.probe()
         assert all(p["total%d" % c] == 0 and p["sub%d" % c] == 0 for c in (1, 2, 3)), (name, p)
-        assert p["speed"] == 55, (name, p["speed"])
+        assert p["speed"] == speed, (name, p["speed"])
         t = p["lastTick"]
         page.b.wait_for("marovane.probe().lastTick !== %d" % t, 5, "ticks with " + name)
         seen.append(name)
