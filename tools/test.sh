@@ -22,3 +22,6 @@ tools/run_fuzz.sh 20
 
 # The native Windows build (32- and 64-bit), cross-built and tested under Wine.
 tools/test_windows.sh
+
+# The browser build: the suite compiled to wasm under node, and the page in headless Chromium.
+tools/web.sh --test

@@ -36,8 +36,9 @@ emulator="-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch"
 # --- packages ---
 want=(emscripten nodejs cmake ninja-build dpkg-dev python3 libgtest-dev
       fluidsynth fluid-soundfont-gm opus-tools)
-[ "$mode" = build ] || [ "$mode" = serve ] || want+=(chromium build-essential pkg-config
-      libsdl2-dev libsdl2-mixer-dev libjpeg62-turbo-dev zlib1g-dev)
+# The page's tests and measurements compare with the native simulator and benchmark.
+[ "$mode" = build ] || [ "$mode" = serve ] || want+=(chromium build-essential libjpeg62-turbo-dev
+      zlib1g-dev libbenchmark-dev)
 missing=()
 for p in "${want[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -208,15 +209,33 @@ if [ -n "$music" ]; then
 fi
 echo "Built $out ($(du -sh "$out" | cut -f1))"
 
+# The native simulator (the desktop's first frame, records written by the desktop's code) and
+# benchmark (the native figures), in a tree of their own.
+native() {
+  local tree=$root/build-web-native
+  cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAROVANE_GAME=OFF \
+        -DBUILD_TESTING=OFF -DMAROVANE_BENCH=ON >"$cache/native-configure.log" \
+    || { cat "$cache/native-configure.log"; exit 1; }
+  nice ninja -C "$tree" -j "$jobs" marovane-sim marovane_bench
+}
+
 case "$mode" in
   serve)
     echo "Serving on http://127.0.0.1:$port/ (Ctrl-C ends)"
     exec /usr/bin/python3 -m http.server "$port" --bind 127.0.0.1 --directory "$out"
     ;;
   test)
-    ctest --test-dir "$tree" --output-on-failure -j "$jobs"
+    # The unit and scenario suite, the simulator's runs and the web platform's own tests,
+    # compiled to wasm, under node.
+    ctest --test-dir "$tree" --output-on-failure --no-tests=error -j "$jobs"
+    native
+    # The page in headless Chromium.
+    /usr/bin/python3 tests/web/page_test.py --page "$out" --sim "$root/build-web-native/tools/marovane-sim" \
+      --shots "$tree/page-shots"
     ;;
   measure)
-    exec /usr/bin/python3 tests/web/page_test.py --page "$out" --measure
+    native
+    exec /usr/bin/python3 tests/web/page_test.py --page "$out" --measure \
+      --native-bench "$root/build-web-native/bench/marovane_bench"
     ;;
 esac

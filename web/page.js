@@ -32,6 +32,8 @@
     errors: [],
     probe: () => (mod ? JSON.parse(mod.UTF8ToString(mod._mv_probe())) : null),
     resume: () => { paused = false; run(); },
+    // Ends the tune as if it had played to its end (to see it start again).
+    endMusic: () => { if (audio.musicSource) audio.musicSource.stop(); },
     sound: () => ({
       state: audio.ctx ? audio.ctx.state : (AudioCtor ? 'locked' : 'none'),
       clips: audio.clips.filter(Boolean).length,

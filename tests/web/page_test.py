@@ -268,6 +268,12 @@ def check_catch_and_carry(page, ctx):
     started = page.b.evaluate("marovane.sound().started")
     caught = steer_to_catch(page)
     page.b.wait_for("marovane.sound().started > %d" % started, 3, "the catch's voice clip")
+    # The tune plays, and plays again from its start when it ends, as the desktop's loop.
+    page.b.wait_for("marovane.sound().music", 10, "the music")
+    starts = page.b.evaluate("marovane.sound().musicStarts")
+    page.b.evaluate("marovane.endMusic()")
+    page.b.wait_for("marovane.sound().musicStarts === %d && marovane.sound().music" % (starts + 1), 5,
+                    "the music to start again after its end")
     view0 = page.view_pixels()
     # Carry left, then right, until stamps scored or the carry ends.
     deadline = time.time() + 14
@@ -436,8 +442,54 @@ def check_minimise(page, ctx):
     return "hidden, restored, ticking"
 
 
+def with_page_script(page, script, check):
+    """Runs `check` with `script` run in every new document before the page's own."""
+    ident = page.b.send("Page.addScriptToEvaluateOnNewDocument", source=script)["identifier"]
+    try:
+        return check()
+    finally:
+        page.b.send("Page.removeScriptToEvaluateOnNewDocument", identifier=ident)
+
+
+def check_no_audio(page, ctx):
+    """Without Web Audio the page says so and plays silently: clicks, keys and catches work."""
+    def check():
+        page.open("seed=11")
+        notices = page.b.evaluate("document.getElementById('notices').textContent")
+        assert "Sound is off" in notices, notices
+        page.click(*DRAG_SPOT)
+        assert page.b.evaluate("marovane.sound().state") == "none"
+        steer_to_catch(page)  # the catch's clip is asked for and nothing breaks
+        page.hold("space")
+        page.hold("space", False)
+        t = page.probe()["lastTick"]
+        page.b.wait_for("marovane.probe().lastTick !== %d" % t, 5, "ticks")
+        return "notice %r; caught and ticking" % notices
+    return with_page_script(page, "delete window.AudioContext; delete window.webkitAudioContext;", check)
+
+
+def check_no_storage(page, ctx):
+    """When the browser refuses storage the page says so at once, the game plays, and the
+    close tells in a message that the records were not saved."""
+    script = ("Object.defineProperty(window, 'localStorage', { configurable: true, get() {"
+              " throw new DOMException('The storage is disabled', 'SecurityError'); } });")
+
+    def check():
+        page.open("seed=4")
+        notices = page.b.evaluate("document.getElementById('notices').textContent")
+        assert "Records cannot be kept" in notices, notices
+        page.click(*CLOSE_BOX)
+        page.b.wait_for("marovane.ended", 5, "the close")
+        message = page.b.evaluate("Array.from(document.querySelectorAll('#messages .message'))"
+                                  ".map(m => m.firstChild.textContent).join('|')")
+        assert "could not be saved" in message and "storage is unavailable" in message, message
+        return "notice shown; at the close: %r" % message
+    return with_page_script(page, script, check)
+
+
 CHECKS = [check_first_frame, check_outside_press, check_keys, check_drag, check_catch_and_carry,
-          check_records, check_corrupt_records, check_manual, check_minimise]
+          check_records, check_corrupt_records, check_manual, check_minimise, check_no_audio,
+          check_no_storage]
 
 
 class Context:
