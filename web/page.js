@@ -28,6 +28,7 @@
   const api = window.marovane = {
     firstFrameAt: 0,       // performance.now() when the first frame was on the canvas
     tickTimes: [],         // milliseconds of each step that ran a tick (the last 4000)
+    presentTimes: [],      // of which putting the pixels on the canvas
     ended: false,
     errors: [],
     probe: () => (mod ? JSON.parse(mod.UTF8ToString(mod._mv_probe())) : null),
@@ -109,13 +110,16 @@
     return mask !== null && x >= 0 && y >= 0 && x < width && y < height &&
            mask[y * width + x] === 1;
   }
+  let presentMs = 0;  // time spent putting pixels on the canvas in the current step
   function present(buffer, ptr, w, h, rects) {
+    const t0 = performance.now();
     if (!image || image.data.buffer !== buffer || image.data.byteOffset !== ptr)
       image = new ImageData(new Uint8ClampedArray(buffer, ptr, w * h * 4), w, h);
     for (let i = 0; i < rects.length; i += 4)
       ctx.putImageData(image, 0, 0, rects[i], rects[i + 1], rects[i + 2], rects[i + 3]);
     if (!api.firstFrameAt && canvas.style.visibility === 'visible')
       api.firstFrameAt = performance.now();
+    presentMs += performance.now() - t0;
   }
 
   // ---------- sound ----------
@@ -255,14 +259,16 @@
       return undefined;
     }
   }
+  let recordsWritten = null;  // the result of the last write of the records: 0 when stored
   function storageSet(key, bytes) {
+    let r = 0;
     try {
       localStorage.setItem(key, stringOfBytes(bytes));
-      return 0;
     } catch (e) {
-      if (!storageUsable()) return 1;
-      return e && e.name === 'QuotaExceededError' ? 2 : 3;
+      r = !storageUsable() ? 1 : e && e.name === 'QuotaExceededError' ? 2 : 3;
     }
+    if (key === RECORDS_KEY) recordsWritten = r;
+    return r;
   }
 
   // ---------- documents and downloads ----------
@@ -337,13 +343,18 @@
     timer = 0;
     if (!running || paused) return;
     const before = mod._mv_last_tick();
+    presentMs = 0;
     const t0 = performance.now();
     const wait = mod._mv_step();
     const t1 = performance.now();
     if (wait < 0) return finish();
     if (mod._mv_last_tick() !== before) {
       api.tickTimes.push(t1 - t0);
-      if (api.tickTimes.length > 4000) api.tickTimes.splice(0, 2000);
+      api.presentTimes.push(presentMs);
+      if (api.tickTimes.length > 4000) {
+        api.tickTimes.splice(0, 2000);
+        api.presentTimes.splice(0, 2000);
+      }
     }
     // One step at most per timer call, however late it comes: a background tab's slowed
     // timer never brings a burst of ticks.
@@ -355,6 +366,10 @@
     silence();
     canvas.style.visibility = 'hidden';
     restoreButton.hidden = true;
+    // The game writes its records as it closes: say what became of them.
+    document.getElementById('ended-text').textContent = recordsWritten === 0
+      ? 'The game has ended. Your records are saved in this browser.'
+      : 'The game has ended. Your records could not be saved.';
     document.getElementById('ended').hidden = false;
     document.getElementById('again').focus();
   }

@@ -38,30 +38,31 @@ KEYS = {"left": ("ArrowLeft", 37), "right": ("ArrowRight", 39), "up": ("ArrowUp"
         "down": ("ArrowDown", 40), "space": ("Space", 32)}
 
 
-def read_png_rgb(path):
-    """The RGB rows of an 8-bit truecolour PNG (as the simulator writes)."""
-    data = open(path, "rb").read()
+def read_png_rgb(path=None, data=None):
+    """The RGB rows of an 8-bit truecolour PNG, with or without alpha (alpha dropped)."""
+    data = data if data is not None else open(path, "rb").read()
     assert data[:8] == b"\x89PNG\r\n\x1a\n", path
-    pos, idat, width, height = 8, b"", 0, 0
+    pos, idat, width, height, bpp = 8, b"", 0, 0, 3
     while pos < len(data):
         n, kind = struct.unpack(">I4s", data[pos:pos + 8])
         body = data[pos + 8:pos + 8 + n]
         if kind == b"IHDR":
             width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            assert depth == 8 and colour == 2, "only 8-bit RGB"
+            assert depth == 8 and colour in (2, 6), "only 8-bit RGB or RGBA"
+            bpp = 3 if colour == 2 else 4
         elif kind == b"IDAT":
             idat += body
         pos += 12 + n
     raw = zlib.decompress(idat)
-    stride = 3 * width
+    stride = bpp * width
     rows, prev = [], bytearray(stride)
     for y in range(height):
         f = raw[y * (stride + 1)]
         line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
         for i in range(stride):
-            a = line[i - 3] if i >= 3 else 0
+            a = line[i - bpp] if i >= bpp else 0
             b = prev[i]
-            c = prev[i - 3] if i >= 3 else 0
+            c = prev[i - bpp] if i >= bpp else 0
             if f == 1:
                 line[i] = (line[i] + a) & 255
             elif f == 2:
@@ -72,7 +73,8 @@ def read_png_rgb(path):
                 p = a + b - c
                 pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
                 line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(line))
+        rows.append(bytes(line) if bpp == 3 else
+                    b"".join(bytes(line[i:i + 3]) for i in range(0, stride, 4)))
         prev = line
     return width, height, b"".join(rows)
 
@@ -301,6 +303,51 @@ def check_catch_and_carry(page, ctx):
         caught["active"], p["cells"], p["sub1"], p["sub2"], p["sub3"])
 
 
+def check_scaled(page, ctx):
+    """On a large screen of two device pixels per CSS pixel the game is drawn at the largest
+    whole number of device pixels per game pixel, each game pixel a sharp square; presses map
+    back to game pixels and a drag still follows the pointer."""
+    page.b.send("Emulation.setDeviceMetricsOverride", width=1700, height=1332,
+                deviceScaleFactor=2, mobile=False)
+    try:
+        page.open("seed=4")
+        stage_w, stage_h = page.b.evaluate(
+            "[document.getElementById('stage').clientWidth, document.getElementById('stage').clientHeight]")
+        k = min(stage_w * 2 // W, stage_h * 2 // H)
+        left, top, w, h = page.rect()
+        assert k >= 2 and (w, h) == (W * k / 2, H * k / 2), (k, w, h)
+        # A patch of the skin, screenshot in device pixels, against the canvas's own pixels.
+        gx, gy, n = 660, 170, 12
+        shot = page.b.send("Page.captureScreenshot", format="png", clip=dict(
+            x=left + gx * k / 2, y=top + gy * k / 2, width=n * k / 2, height=n * k / 2, scale=1))
+        sw, sh, rgb = read_png_rgb(data=base64.b64decode(shot["data"]))
+        assert (sw, sh) == (n * k, n * k), (sw, sh)
+        px = page.pixels()
+        for y in range(sh):
+            for x in range(sw):
+                want = px[4 * ((gy + y // k) * W + gx + x // k):][:3]
+                got = rgb[3 * (y * sw + x):][:3]
+                assert got == want, "device pixel (%d,%d) is %s, its game pixel %s" % (
+                    x, y, got.hex(), want.hex())
+        page.press(*OUTSIDE)
+        assert page.probe()["pressed"] == 0
+        page.release(*OUTSIDE)
+        x, y = page.at(*DRAG_SPOT)
+        page.b.mouse("mouseMoved", x, y)
+        page.b.mouse("mousePressed", x, y)
+        assert page.probe()["pressed"] == PRESS_DRAG
+        for i in range(1, 11):
+            page.b.mouse("mouseMoved", x + 6 * i, y + 4 * i)
+        page.b.mouse("mouseReleased", x + 60, y + 40)
+        left1, top1, _, _ = page.rect()
+        moved = (round(left1 - left), round(top1 - top))
+        assert moved == (60, 40), moved
+        return "%d device pixels per game pixel, canvas %gx%g CSS px, every pixel sharp; drag %s" % (
+            k, w, h, moved)
+    finally:
+        page.b.send("Emulation.clearDeviceMetricsOverride")
+
+
 def check_drag(page, ctx):
     """Dragging the skin moves the canvas on the page by the pointer's distance."""
     page.open("seed=4")
@@ -376,6 +423,8 @@ def check_records(page, ctx):
         assert got.get(key) == want.get(key), (key, got, want)
     assert page.b.evaluate("!document.getElementById('ended').hidden && "
                            "document.getElementById('game').style.visibility === 'hidden'")
+    ended = page.b.evaluate("document.getElementById('ended-text').textContent")
+    assert "records are saved" in ended, ended
     x, y = page.b.evaluate("(() => { const r = document.getElementById('again')"
                            ".getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()")
     page.b.mouse("mousePressed", x, y)
@@ -390,6 +439,71 @@ def check_records(page, ctx):
 
 # A stored value and the tick interval it gives: a failed check clears the subs and totals
 # but keeps the file's interval, as on the desktop.
+def wait_for_file(path, timeout=10):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        if os.path.exists(path) and not os.path.exists(path + ".crdownload"):
+            with open(path, "rb") as f:
+                data = f.read()
+            if data:
+                return data
+        time.sleep(0.1)
+    raise AssertionError("no download " + os.path.basename(path))
+
+
+def check_records_file_and_picture(page, ctx):
+    """A records file loaded through the page gives its totals, the page downloads the
+    records again byte for byte, and (with the save unlocked) saving the picture downloads
+    the BMP."""
+    text, want = desktop_records(ctx)
+    downloads = tempfile.mkdtemp(prefix="marovane-downloads-")
+    ini = os.path.join(tempfile.mkdtemp(prefix="marovane-ini-"), "Sarn_sys.ini")
+    with open(ini, "w", encoding="latin-1", newline="") as f:
+        f.write(text)
+    page.b.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
+    page.clear_storage()
+    page.open("seed=9")
+    doc = page.b.send("DOM.getDocument")["root"]["nodeId"]
+    node = page.b.send("DOM.querySelector", nodeId=doc, selector="#load-records")["nodeId"]
+    page.b.send("DOM.setFileInputFiles", nodeId=node, files=[ini])
+    page.b.wait_for("Array.from(document.querySelectorAll('#messages button'))"
+                    ".some(b => b.textContent === 'Replace and restart')", 5, "the question")
+    page.b.evaluate("Array.from(document.querySelectorAll('#messages button'))"
+                    ".find(b => b.textContent === 'Replace and restart').click()")
+    time.sleep(0.5)
+    page.b.wait_for("window.marovane && marovane.firstFrameAt > 0", 20, "the restart")
+    p = page.probe()
+    for c in (1, 2, 3):
+        assert p["total%d" % c] == want["total%d" % c], (p, want)
+    page.b.evaluate("document.getElementById('save-records').click()")
+    got = wait_for_file(os.path.join(downloads, "Sarn_sys.ini"))
+    assert got == text.encode("latin-1"), "the downloaded records differ from the loaded file"
+    # The right button's save is unlocked by a total above 9999.
+    page.press(*DRAG_SPOT, button="right")
+    page.release(*DRAG_SPOT, button="right")
+    bmp = wait_for_file(os.path.join(downloads, "Marovane.bmp"))
+    width, height = struct.unpack("<ii", bmp[18:26])
+    assert bmp[:2] == b"BM" and (width, abs(height)) == (1538, 686), (bmp[:2], width, height)
+    return "loaded totals %d/%d/%d, records downloaded whole, picture %dx%d downloaded" % (
+        p["total1"], p["total2"], p["total3"], width, abs(height))
+
+
+def check_no_burst(page, ctx):
+    """A page whose timers stood still (a frozen background tab) resumes with one tick per
+    interval, never a burst that makes up the missed ones."""
+    page.open("seed=4")
+    page.b.send("Page.setWebLifecycleState", state="frozen")
+    time.sleep(3)
+    before = page.b.evaluate("marovane.tickTimes.length")
+    page.b.send("Page.setWebLifecycleState", state="active")
+    time.sleep(0.3)
+    after = page.b.evaluate("marovane.tickTimes.length")
+    # 300 ms hold about 6 ticks of 55 ms; making up 3 s would be about 55.
+    assert after - before <= 8, "%d ticks in the 300 ms after 3 s frozen" % (after - before)
+    assert after - before >= 1, "no tick after the page came back"
+    return "%d ticks in the first 300 ms after 3 s frozen" % (after - before)
+
+
 CORRUPT = [
     ("binary junk", "\x00\xff\x13[[[=\n\x7f", 55),
     ("a hand-edited file (wrong check)", "[Sarn_sys.ini]\nsub1=5\ntotal1=99999\ncheck=12\nspeed=20\n", 20),
@@ -483,13 +597,16 @@ def check_no_storage(page, ctx):
         message = page.b.evaluate("Array.from(document.querySelectorAll('#messages .message'))"
                                   ".map(m => m.firstChild.textContent).join('|')")
         assert "could not be saved" in message and "storage is unavailable" in message, message
+        ended = page.b.evaluate("document.getElementById('ended-text').textContent")
+        assert "could not be saved" in ended, ended
         return "notice shown; at the close: %r" % message
     return with_page_script(page, script, check)
 
 
-CHECKS = [check_first_frame, check_outside_press, check_keys, check_drag, check_catch_and_carry,
-          check_records, check_corrupt_records, check_manual, check_minimise, check_no_audio,
-          check_no_storage]
+CHECKS = [check_first_frame, check_outside_press, check_keys, check_drag, check_scaled,
+          check_catch_and_carry,
+          check_records, check_records_file_and_picture, check_corrupt_records, check_manual,
+          check_minimise, check_no_burst, check_no_audio, check_no_storage]
 
 
 class Context:
@@ -574,7 +691,7 @@ def measure(args):
         print(line)
         page.open("seed=2")
         page.click(*DRAG_SPOT)
-        browser.evaluate("marovane.tickTimes.length = 0")
+        browser.evaluate("marovane.tickTimes.length = 0; marovane.presentTimes.length = 0")
         cpu0, t0 = browser.cpu_seconds(), time.time()
         # A minute of play: steering in turns, catching and carrying as it comes.
         moves = ["right", "down", "left", "up"]
@@ -587,8 +704,10 @@ def measure(args):
             i += 1
         cpu1, t1 = browser.cpu_seconds(), time.time()
         ticks = browser.evaluate("marovane.tickTimes")
+        puts = browser.evaluate("marovane.presentTimes")
         tick = statistics.median(ticks)
-        line = "a tick with drawing and presentation in the page (median of %d): %.3f ms" % (len(ticks), tick)
+        line = ("a tick with drawing and presentation in the page (median of %d): %.3f ms, of which"
+                " %.3f ms putting pixels on the canvas" % (len(ticks), tick, statistics.median(puts)))
         if native and "BM_RoamingTick/1" in native:
             n = native["BM_RoamingTick/1"]
             line += "; native %.3f ms: %.1fx" % (n, tick / n)
