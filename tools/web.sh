@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The browser build. Installs whatever is missing (Debian's packages only), builds libjpeg-turbo
-# and GoogleTest for WebAssembly from Debian's sources (once, cached), renders the tune to
-# audio, and builds the page into build-web/: index.html, marovane.js, marovane.wasm, the
-# manual and the music.
+# The browser build. Installs whatever is missing (Debian's packages only), builds libjpeg-turbo,
+# zlib and GoogleTest for WebAssembly from Debian's sources (once, cached in
+# /var/cache/marovane-web), renders the tune to audio (once, cached), and builds the page into
+# build-web/: index.html, marovane.js, marovane.wasm, the manual and the music.
 #
 #   tools/web.sh                 build build-web/
 #   tools/web.sh --serve [PORT]  build, then serve it on 127.0.0.1 (default port 8788)
@@ -164,17 +164,20 @@ fi
 
 # --- the tune, rendered once with FluidR3 (MIT licence) and compressed to Opus ---
 soundfont=/usr/share/sounds/sf2/FluidR3_GM.sf2
+# At fluidsynth's default gain (0.2) this tune peaks at a sixth of full scale; 0.6 brings the
+# peak near half, unclipped.
+gain=0.6 rate=48000 kbps=48
 midi=$root/assets/Lunko.mid
 music=""
 if [ -f "$midi" ]; then
-  key=$(cat "$midi" <(echo "$soundfont 48000 48k") | sha256sum | cut -c1-16)
+  key=$(cat "$midi" <(echo "$soundfont $gain $rate $kbps") | sha256sum | cut -c1-16)
   music=$cache/Lunko-$key.opus
   if [ ! -f "$music" ]; then
     echo "Rendering the tune with $(basename "$soundfont")"
     tmp=$(mktemp -d)
-    # -q quiet, -n no MIDI input, -i no shell, -F render to file; gain as the desktop plays it.
-    nice fluidsynth -q -n -i -g 0.6 -r 48000 -F "$tmp/Lunko.wav" "$soundfont" "$midi" >/dev/null
-    nice opusenc --quiet --bitrate 48 --music "$tmp/Lunko.wav" "$tmp/Lunko.opus"
+    # -q quiet, -n no MIDI input, -i no shell, -F render to a file.
+    nice fluidsynth -q -n -i -g "$gain" -r "$rate" -F "$tmp/Lunko.wav" "$soundfont" "$midi" >/dev/null
+    nice opusenc --quiet --bitrate "$kbps" --music "$tmp/Lunko.wav" "$tmp/Lunko.opus"
     mv "$tmp/Lunko.opus" "$music"
     rm -rf "$tmp"
   fi

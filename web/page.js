@@ -27,6 +27,7 @@
   // What tests and measurements read.
   const api = window.marovane = {
     firstFrameAt: 0,       // performance.now() when the first frame was on the canvas
+    startMs: 0,            // of which the game's start-up (after the module was loaded)
     tickTimes: [],         // milliseconds of each step that ran a tick (the last 4000)
     presentTimes: [],      // of which putting the pixels on the canvas
     ended: false,
@@ -541,7 +542,10 @@
     }).then((m) => {
       mod = m;
       const [lo, hi] = seed();
-      if (!mod._mv_start(lo, hi)) {
+      const t0 = performance.now();
+      const started = mod._mv_start(lo, hi);
+      api.startMs = performance.now() - t0;
+      if (!started) {
         document.getElementById('loading').textContent = 'The game could not start.';
         return;
       }

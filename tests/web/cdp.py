@@ -116,13 +116,6 @@ class Browser:
         """A command to the page's session."""
         return self.call(method, session=self.session, timeout=timeout, **params)
 
-    def pump(self, seconds):
-        """Waits, collecting events."""
-        deadline = time.time() + seconds
-        while time.time() < deadline:
-            self.send("Runtime.evaluate", expression="0")
-            time.sleep(min(0.05, max(0, deadline - time.time())))
-
     # --- the page ---
     def evaluate(self, expression, timeout=30):
         r = self.send("Runtime.evaluate", expression=expression, returnByValue=True,

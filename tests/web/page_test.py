@@ -679,15 +679,19 @@ def measure(args):
     browser = Browser()
     page = Page(browser, server.url)
     try:
-        loads = []
-        for i in range(5):
+        loads, starts = [], []
+        for i in range(7):
             page.open("seed=%d" % (i + 1), paused=True)
             loads.append(browser.evaluate("marovane.firstFrameAt"))
+            starts.append(browser.evaluate("marovane.startMs"))
         load = statistics.median(loads)
-        line = "load to first frame (local server, median of 5): %.0f ms" % load
+        line = ("load to first frame (local server, 7 loads, the first with an empty cache):"
+                " median %.0f ms, first %.0f ms, fastest %.0f ms; of which the game's start-up"
+                " %.0f ms (median)" % (load, loads[0], min(loads), statistics.median(starts)))
         if native and "BM_StartupToFirstFrame" in native:
             n = native["BM_StartupToFirstFrame"]
-            line += "; native start-up to first frame %.1f ms: %.1fx" % (n, load / n)
+            line += ("; native start-up to the first frame %.1f ms: %.1fx (start-up alone %.1fx)"
+                     % (n, load / n, statistics.median(starts) / n))
         print(line)
         page.open("seed=2")
         page.click(*DRAG_SPOT)
