@@ -151,7 +151,8 @@ if [ ! -f "$deps/lib/libz.a" ]; then
   emar rcs "$deps/lib/libz.a" "$cache/zlib-build"/*.o
   cp "$src/zlib.h" "$src/zconf.h" "$deps/include/"
 fi
-if [ "$mode" = test ] && [ ! -f "$deps/lib/libgtest.a" ]; then
+testing() { [ "$mode" = test ] || [ "$mode" = measure ]; }
+if testing && [ ! -f "$deps/lib/libgtest.a" ]; then
   echo "Building GoogleTest for WebAssembly from /usr/src/googletest"
   rm -rf "$cache/gtest-build"
   nice emcmake cmake -S /usr/src/googletest -B "$cache/gtest-build" -G Ninja \
@@ -187,10 +188,13 @@ fi
 nice emcmake cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_PREFIX_PATH="$deps" -DCMAKE_FIND_ROOT_PATH="$deps" \
       -DCMAKE_CXX_FLAGS="-fexceptions" -DCMAKE_EXE_LINKER_FLAGS="-fexceptions -sALLOW_MEMORY_GROWTH=1" \
-      -DMAROVANE_BENCH=OFF -DMAROVANE_GAME=OFF -DBUILD_TESTING="$([ "$mode" = test ] && echo ON || echo OFF)" \
+      -DMAROVANE_BENCH=OFF -DMAROVANE_GAME=OFF -DBUILD_TESTING="$(testing && echo ON || echo OFF)" \
       "$emulator" >"$cache/configure.log" \
   || { cat "$cache/configure.log"; exit 1; }
-nice ninja -C "$tree" -j "$jobs" marovane_web $([ "$mode" = test ] && echo all)
+targets=(marovane_web)
+[ "$mode" = test ] && targets+=(all)
+[ "$mode" = measure ] && targets+=(web_tick_timing)
+nice ninja -C "$tree" -j "$jobs" "${targets[@]}"
 
 rm -rf "$out"
 mkdir -p "$out"
@@ -239,6 +243,7 @@ case "$mode" in
   measure)
     native
     exec /usr/bin/python3 tests/web/page_test.py --page "$out" --measure \
-      --native-bench "$root/build-web-native/bench/marovane_bench"
+      --native-bench "$root/build-web-native/bench/marovane_bench" \
+      --wasm-tick "$tree/tests/web/web_tick_timing.js"
     ;;
 esac

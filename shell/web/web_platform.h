@@ -19,9 +19,13 @@ namespace marovane {
 // 1 inside, 0 outside. With no boxes the whole window is opaque.
 std::vector<uint8_t> ShapeMask(const std::vector<Rect>& boxes, int w, int h);
 
-// Converts rectangle `r` of `src` (0x00RRGGBB) into canvas pixels (bytes R, G, B, A; A 255
-// inside the mask, 0 outside) in `rgba`, a buffer of src's size. `r` must lie inside `src`.
-void ToCanvasPixels(const Bitmap& src, const std::vector<uint8_t>& mask, const Rect& r,
+// The alpha of each canvas pixel as the top byte of a word: 0xFF000000 inside the mask, 0
+// outside.
+std::vector<uint32_t> AlphaWords(const std::vector<uint8_t>& mask);
+
+// Converts rectangle `r` of `src` (0x00RRGGBB) into canvas pixels (bytes R, G, B, A, the alpha
+// from `alpha`, of src's size) in `rgba`, a buffer of src's size. `r` must lie inside `src`.
+void ToCanvasPixels(const Bitmap& src, const std::vector<uint32_t>& alpha, const Rect& r,
                     uint32_t* rgba);
 
 // Where the game's paths live in the page: the records under this folder are localStorage
@@ -86,6 +90,7 @@ class WebPlatform : public Platform {
   Bitmap surface_;
   std::vector<Rect> damage_;
   std::vector<uint8_t> mask_;
+  std::vector<uint32_t> alpha_;  // the mask as alpha words
   std::vector<uint32_t> rgba_;  // the canvas's pixels, shared with the page
   std::vector<Rect> sent_;      // the distinct rectangles of one presentation
   std::vector<int32_t> rects_;  // the same as 4 numbers each, for the page

@@ -716,6 +716,15 @@ def measure(args):
             n = native["BM_RoamingTick/1"]
             line += "; native %.3f ms: %.1fx" % (n, tick / n)
         print(line)
+        print("the same in means: %.3f ms a tick, %.3f ms on the canvas"
+              % (statistics.mean(ticks), statistics.mean(puts)))
+        if args.wasm_tick and native and "BM_RoamingTick/1" in native:
+            r = subprocess.run(["/usr/bin/node", "--no-experimental-fetch", args.wasm_tick],
+                               check=True, capture_output=True, text=True)
+            wasm = float(r.stdout.split()[-1]) / 1000
+            n = native["BM_RoamingTick/1"]
+            print("the native benchmark's roaming tick as wasm under node: %.3f ms, %.1fx native"
+                  % (wasm, wasm / n))
         print("CPU of the browser (all its processes) over %.0f s of play: %.1f %% of a core"
               % (t1 - t0, 100 * (cpu1 - cpu0) / (t1 - t0)))
         errors = browser.console_errors()
@@ -731,6 +740,7 @@ def main():
     ap.add_argument("--page", required=True, help="the built page (build-web)")
     ap.add_argument("--sim", help="the native simulator, marovane-sim")
     ap.add_argument("--native-bench", help="the native benchmark, marovane_bench")
+    ap.add_argument("--wasm-tick", help="the benchmark's roaming tick built as wasm (web_tick_timing.js)")
     ap.add_argument("--shots", help="a folder for a screenshot after each check")
     ap.add_argument("--measure", action="store_true")
     args = ap.parse_args()
