@@ -496,11 +496,12 @@ def check_no_burst(page, ctx):
     time.sleep(3)
     before = page.b.evaluate("marovane.tickTimes.length")
     page.b.send("Page.setWebLifecycleState", state="active")
+    # The browser resumes the page's timers in its own time; from the first tick on, 300 ms
+    # hold about 6 ticks of 55 ms, while making up 3 s would be about 55.
+    page.b.wait_for("marovane.tickTimes.length > %d" % before, 10, "a tick after the page came back")
     time.sleep(0.3)
     after = page.b.evaluate("marovane.tickTimes.length")
-    # 300 ms hold about 6 ticks of 55 ms; making up 3 s would be about 55.
     assert after - before <= 8, "%d ticks in the 300 ms after 3 s frozen" % (after - before)
-    assert after - before >= 1, "no tick after the page came back"
     return "%d ticks in the first 300 ms after 3 s frozen" % (after - before)
 
 
