@@ -346,7 +346,17 @@
     const before = mod._mv_last_tick();
     presentMs = 0;
     const t0 = performance.now();
-    const wait = mod._mv_step();
+    let wait;
+    try {
+      wait = mod._mv_step();
+    } catch (e) {
+      // The module cannot go on after a fault: say so rather than freeze without a word.
+      running = false;
+      silence();
+      showMessage('The game stopped because of an internal error (' + (e && e.message ? e.message : e) +
+                  '). Reload the page to play again; the records of this run are not saved.');
+      throw e;
+    }
     const t1 = performance.now();
     if (wait < 0) return finish();
     if (mod._mv_last_tick() !== before) {
