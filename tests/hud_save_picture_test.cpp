@@ -126,6 +126,9 @@ void DrawSprites(TMarovaneFm& fm) {
 }
 
 TEST(HudSavePicture, TheFileHoldsThePictureWithoutSprites) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the wasm build cannot start another program (ImageMagick)";
+#endif
   if (!DecoderPresent()) GTEST_SKIP() << "ImageMagick is not installed";
   for (const Scene& scene : {Scene{"roaming", 0, 1}, Scene{"carrying", -5, 2}}) {
     CarryStageForm t;

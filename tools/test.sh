@@ -62,6 +62,9 @@ tools/run_fuzz.sh 20
 # The native Windows build (32- and 64-bit), cross-built and tested under Wine.
 tools/test_windows.sh
 
+# The browser build: the suite compiled to wasm under node, and the page in headless Chromium.
+tools/web.sh --test
+
 if ((${#retried[@]})); then
   echo "Passed, but these window tests needed a second run: ${retried[*]}"
 else
