@@ -21,7 +21,9 @@ bool TMarovaneFm::FormCreate(uint64_t seed, bool deferUnseen) {
     // 4.
     LoadRecords();
     // 5. The voice bank, "z100" .. "z121".
-    for (int i = 0; i < kVoiceCount; ++i) OpenVoice("z" + std::to_string(100 + i), i);
+    // Appended, not "literal" + string: GCC 12 takes that for an overlapping copy (-Wrestrict).
+    for (int i = 0; i < kVoiceCount; ++i)
+      OpenVoice(std::string("z").append(std::to_string(100 + i)), i);
     // 6.-8. The skin, the window's size and place.
     LoadBmpRes("base", SkinBmp);
     const int w = SkinBmp.IsEmpty() ? kSkinW : SkinBmp.Width();
@@ -169,7 +171,10 @@ void TMarovaneFm::GameTick() {
 
 void TMarovaneFm::HandleEvent(const Event& e) {
   switch (e.type) {
-    case Event::Type::Close: QuitRequested = true; break;
+    case Event::Type::Close:
+      QuitRequested = true;
+      if (e.unattended) CloseUnattended = true;
+      break;
     case Event::Type::MouseDown:
       if (SpinEdit1.Visible && SpinEditMouseDown(e.button, e.x, e.y)) break;
       FormMouseDown(e.button, e.shift, e.x, e.y);
@@ -186,6 +191,10 @@ void TMarovaneFm::HandleEvent(const Event& e) {
       break;
     case Event::Type::Paint: FormPaint(); break;
     case Event::Type::Restored: CentreOnScreen(); break;
+    // A minimised game may be forgotten until the machine goes down: its points are kept now.
+    case Event::Type::Minimised:
+      if (!Closing) SaveRecords(false);
+      break;
     case Event::Type::MusicEnded: MediaPlayer1Notify(); break;
     case Event::Type::DialogClosed:
       SaveDialogOpen = false;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/command_line.h"
@@ -72,21 +73,31 @@ constexpr const char* kNoDisplay =
     "marovane: no display found: run it on an X11 or Wayland desktop (DISPLAY or "
     "WAYLAND_DISPLAY must name one)";
 
+const char* Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v ? v : nullptr;
+}
+
 // Whether SDL may look for a display at all. Unless a driver is chosen explicitly, the
 // display variables must name one: without them SDL would fall back to a window that
 // nobody sees.
-bool DisplayNamed() {
-  auto set = [](const char* name) {
-    const char* v = std::getenv(name);
-    return v && *v;
-  };
-  return set("SDL_VIDEODRIVER") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+bool DisplayNamed() { return Env("SDL_VIDEODRIVER") || Env("DISPLAY") || Env("WAYLAND_DISPLAY"); }
+
+// What start-up tries to open, for the message when it cannot: "the X display :0".
+std::string DisplayTried() {
+  if (const char* d = Env("SDL_VIDEODRIVER")) return std::string("the video driver ") + d;
+  const char* x = Env("DISPLAY");
+  const char* w = Env("WAYLAND_DISPLAY");
+  std::string t;
+  if (w) t = std::string("the Wayland display ") + w;
+  if (w && x) t += " or ";
+  if (x) t += std::string("the X display ") + x;
+  return t;
 }
 
 // An invisible fallback driver that nobody asked for means there is no display.
 bool OnlyInvisibleDriver() {
-  const char* asked = std::getenv("SDL_VIDEODRIVER");
-  if (asked && *asked) return false;
+  if (Env("SDL_VIDEODRIVER")) return false;
   const char* d = SDL_GetCurrentVideoDriver();
   return !d || std::strcmp(d, "offscreen") == 0 || std::strcmp(d, "dummy") == 0;
 }
@@ -102,6 +113,26 @@ void NoteFirstFrame() {
     std::fprintf(f, "first-frame %lld\n",
                  static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);
     std::fclose(f);
+  }
+}
+
+// Starts SDL's video on the named display. A busy X server now and then refuses a new
+// connection (SDL's probe then reports "x11 not available"), so a failed start is tried again
+// for about a second before the game gives up with SDL's own reason in `reason`.
+bool StartVideo(std::string& reason) {
+  constexpr int kAttempts = 8;
+  constexpr auto kPause = std::chrono::milliseconds(150);
+  for (int attempt = 1;; ++attempt) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+      if (!OnlyInvisibleDriver()) return true;
+      const char* d = SDL_GetCurrentVideoDriver();
+      reason = std::string("only the invisible ") + (d ? d : "fallback") + " driver started";
+      SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    } else {
+      reason = SDL_GetError();
+    }
+    if (attempt == kAttempts) return false;
+    std::this_thread::sleep_for(kPause);
   }
 }
 
@@ -139,21 +170,25 @@ int main(int argc, char** argv) {
   }
   // With only an X display named, SDL need not probe for Wayland (which complains on stderr
   // when it finds none).
-  if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("WAYLAND_DISPLAY"))
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  if (!Env("SDL_VIDEODRIVER") && !Env("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  // The platform turns the close signals into an unattended close itself (SdlPlatform).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The game reads no composed text, but libX11 would parse the locale's whole Compose table
   // when SDL opens its input method: unless one is chosen, give it an empty one. Programs
   // started later (the save dialog) get the environment as it was.
   const bool composeChosen = std::getenv("XCOMPOSEFILE") != nullptr;
   if (!composeChosen) setenv("XCOMPOSEFILE", "/dev/null", 1);
-  const bool videoUp = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  std::string reason;
+  const bool videoUp = StartVideo(reason);
   if (!composeChosen) unsetenv("XCOMPOSEFILE");
-  if (!videoUp || OnlyInvisibleDriver()) {
-    std::fprintf(stderr, "%s\n", kNoDisplay);
+  if (!videoUp) {
+    std::fprintf(stderr, "marovane: cannot open %s (%s)\n", DisplayTried().c_str(),
+                 reason.c_str());
     SDL_Quit();
     return 1;
   }
   int status = 0;
+  SdlPlatform::CatchCloseSignals();
   {
     std::unique_ptr<SdlPlatform> plat;
     TickLogPlatform* tickLog = nullptr;
@@ -175,6 +210,12 @@ int main(int argc, char** argv) {
     }
     TMarovaneFm fm(*game, marovane::EmbeddedResources());
     if (tickLog) tickLog->Watch(&fm);
+    // Without its display the game cannot go on: the run is saved before it ends.
+    plat->OnDisplayLost([&fm] {
+      fm.CloseUnattended = true;
+      fm.Closing = true;
+      fm.SaveRecords();
+    });
     // What the first frame does not show is loaded after it, before the first tick.
     if (!fm.FormCreate(seed, /*deferUnseen=*/true)) {
       status = 1;  // the message has been shown
@@ -184,7 +225,8 @@ int main(int argc, char** argv) {
       game->Present();
       NoteFirstFrame();
       fm.FinishStartup();
-      // SIGINT and SIGTERM reach the loop as a close request, so the records are saved.
+      // SIGINT, SIGTERM, SIGHUP and SIGQUIT reach the loop as an unattended close request, so
+      // the records are saved and no dialog holds the end.
       marovane::RunMessageLoop(fm);
       fm.FormDestroy();
     }

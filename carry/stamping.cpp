@@ -59,6 +59,8 @@ void TMarovaneFm::CountCells() {
   if (CellsDone == kTargetsPerStage) {
     NextEnabled = true;
     DrawNextBtn(kNextLookEnabled, Window());
+    // A cleared stage is a moment to keep the points: a crash later loses only the next ones.
+    SaveRecords(false);
   }
 }
 

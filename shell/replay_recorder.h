@@ -18,7 +18,7 @@ namespace marovane {
 // and whether there is music beside the executable, and whether the music could be played;
 // every event that PollEvent hands out, tagged with the tick it came before; each tick's input
 // sample (the held keys and the focus, where they changed); and the clock each tick started
-// at.
+// at, with a hash of the window's pixels then.
 class RecordingPlatform : public Platform {
  public:
   // `recordsName` and `musicName` are the files of the executable's directory that start-up
@@ -73,6 +73,10 @@ class RecordingPlatform : public Platform {
   }
   bool FileExists(const std::string& path) override { return inner_.FileExists(path); }
   bool DirAcceptsWrites(const std::string& dir) override { return inner_.DirAcceptsWrites(dir); }
+  std::optional<int64_t> ModifiedTime(const std::string& path) override {
+    return inner_.ModifiedTime(path);
+  }
+  int RemoveStaleTemps(const std::string& path) override { return inner_.RemoveStaleTemps(path); }
 
  private:
   void WritePendingEvents();
