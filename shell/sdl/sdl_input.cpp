@@ -1,6 +1,8 @@
 // Input and time over SDL2: events, the polled keys, the focus and the millisecond counter.
 #include "shell/sdl/sdl_platform.h"
 
+#include <time.h>
+
 #include <algorithm>
 
 namespace marovane {
@@ -56,13 +58,17 @@ bool SdlPlatform::Translate(const SDL_Event& ev, Event& e) {
       if (e.button == MouseButton::Left) {
         leftHeld_ = down;
         // The drag polls the pointer from the press point on.
-        const Point w = WindowPos();
+        const Point w = ScreenPos();
         lastGlobal_ = {w.x + ev.button.x, w.y + ev.button.y};
+        if (down)
+          scale_.BeginPress({ev.button.x, ev.button.y});
+        else
+          scale_.EndPress();
       }
       e.type = down ? Event::Type::MouseDown : Event::Type::MouseUp;
       e.shift = ShiftHeld();
-      e.x = ev.button.x;
-      e.y = ev.button.y;
+      e.x = scale_.ToGame(ev.button.x);
+      e.y = scale_.ToGame(ev.button.y);
       return true;
     }
     case SDL_MOUSEMOTION:
@@ -70,8 +76,8 @@ bool SdlPlatform::Translate(const SDL_Event& ev, Event& e) {
       // motion is unreliable while the window itself moves under the pointer.
       if (leftHeld_) return false;
       e.type = Event::Type::MouseMove;
-      e.x = ev.motion.x;
-      e.y = ev.motion.y;
+      e.x = scale_.ToGame(ev.motion.x);
+      e.y = scale_.ToGame(ev.motion.y);
       return true;
     case SDL_KEYDOWN:
       e.key = VirtualKey(ev.key.keysym.sym);
@@ -107,11 +113,11 @@ bool SdlPlatform::SynthesizeDragMove(Event& e) {
   SDL_GetGlobalMouseState(&g.x, &g.y);
   if (g == lastGlobal_) return false;
   lastGlobal_ = g;
-  const Point w = WindowPos();
+  const Point client = scale_.DragMove(g, ScreenPos());
   e = Event{};
   e.type = Event::Type::MouseMove;
-  e.x = g.x - w.x;
-  e.y = g.y - w.y;
+  e.x = client.x;
+  e.y = client.y;
   return true;
 }
 
@@ -134,7 +140,14 @@ void SdlPlatform::WaitEvent(uint32_t ms) {
   SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint32_t>(ms, 1u << 30)));
 }
 
-uint32_t SdlPlatform::TickCount() { return static_cast<uint32_t>(SDL_GetTicks64()); }
+// Milliseconds since the system started, wrapping at 2^32, as the game's timing expects: its
+// first tick is due at once, whatever the interval.
+uint32_t SdlPlatform::TickCount() {
+  timespec t{};
+  if (clock_gettime(CLOCK_BOOTTIME, &t) != 0) clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<uint32_t>(static_cast<uint64_t>(t.tv_sec) * 1000u +
+                               static_cast<uint64_t>(t.tv_nsec) / 1000000u);
+}
 
 InputSample SdlPlatform::SampleInput() {
   SDL_PumpEvents();

@@ -13,6 +13,7 @@
 #include "shell/host_files.h"
 #include "shell/options.h"
 #include "shell/platform.h"
+#include "shell/screen_scale.h"
 
 namespace marovane {
 
@@ -64,9 +65,14 @@ class SdlPlatform : public Platform {
   bool DirAcceptsWrites(const std::string& dir) override { return host::DirAcceptsWrites(dir); }
 
   const Options& options() const { return options_; }
+  // The window's scale factor (1 until the window exists).
+  int Scale() const { return scale_.n(); }
 
  private:
   void OpenAudio();
+  // Where the window stands on the screen, in screen pixels.
+  Point ScreenPos();
+  void PresentScaled(SDL_Surface* win, const std::vector<SDL_Rect>& rects);
   bool Translate(const SDL_Event& ev, Event& e);
   bool MusicEnded(Event& e);
   bool SynthesizeDragMove(Event& e);
@@ -80,7 +86,9 @@ class SdlPlatform : public Platform {
   bool hasShape_ = false;   // its shape has been applied
   bool minimised_ = false;  // a minimise was seen and no restore since
   bool surfaceWarned_ = false;
-  Point pos_{0, 0};         // where the game last put the window
+  Point pos_{0, 0};         // where the game last put the window, in screen pixels
+  ScreenScale scale_;
+  std::vector<uint8_t> scaleRow_;  // one converted source row, for the scaled present
   Bitmap surface_;
   std::vector<Rect> damage_;
 

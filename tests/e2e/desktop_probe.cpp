@@ -19,9 +19,9 @@ int main(int argc, char** argv) {
       status = 0;
     } else if (std::strcmp(argv[1], "save") == 0) {
       plat.StartSaveDialog(argv[2]);
-      const uint32_t until = plat.TickCount() + 10000;
+      const uint32_t start = plat.TickCount();
       marovane::Event e;
-      while (status != 0 && plat.TickCount() < until) {
+      while (status != 0 && plat.TickCount() - start < 10000) {
         while (plat.PollEvent(e))
           if (e.type == marovane::Event::Type::DialogClosed) {
             std::printf("closed:%s\n", e.text.c_str());
