@@ -10,7 +10,7 @@ namespace marovane {
 namespace {
 
 constexpr int kDragPollMs = 5;     // the longest sleep while the pointer drives a drag
-constexpr int kDialogPollMs = 50;  // the longest sleep while the save dialog is open
+constexpr int kDialogPollMs = 50;  // the longest sleep while a dialog or an opener runs
 
 int VirtualKey(SDL_Keycode sym) {
   if (sym >= SDLK_a && sym <= SDLK_z) return 'A' + (sym - SDLK_a);
@@ -127,6 +127,7 @@ bool SdlPlatform::PollEvent(Event& e) {
     pending_.pop_front();
     return true;
   }
+  if (!openers_.empty()) PollOpeners();
   SDL_Event ev;
   while (SDL_PollEvent(&ev))
     if (Translate(ev, e)) return true;
@@ -136,7 +137,7 @@ bool SdlPlatform::PollEvent(Event& e) {
 void SdlPlatform::WaitEvent(uint32_t ms) {
   if (!pending_.empty()) return;
   if (leftHeld_) ms = std::min<uint32_t>(ms, kDragPollMs);
-  if (dialogPid_ > 0) ms = std::min<uint32_t>(ms, kDialogPollMs);
+  if (dialogPid_ > 0 || !openers_.empty()) ms = std::min<uint32_t>(ms, kDialogPollMs);
   SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint32_t>(ms, 1u << 30)));
 }
 

@@ -65,6 +65,8 @@ class SdlPlatform : public Platform {
   bool DirAcceptsWrites(const std::string& dir) override { return host::DirAcceptsWrites(dir); }
 
   const Options& options() const { return options_; }
+  // Whether a document opener started by OpenDocument has not ended yet.
+  bool OpenerRunning() const { return !openers_.empty(); }
   // The window's scale factor (1 until the window exists).
   int Scale() const { return scale_.n(); }
 
@@ -79,6 +81,8 @@ class SdlPlatform : public Platform {
   bool PollDialog(Event& e);
   bool SpawnDialog(const std::vector<std::string>& argv);
   void FinishDialogWithoutProgram(const std::string& suggestedPath);
+  void PollOpeners();
+  void TellCannotOpen(const std::string& path, const std::string& reason);
 
   Options options_;
   SDL_Window* window_ = nullptr;
@@ -107,6 +111,12 @@ class SdlPlatform : public Platform {
   int dialogFd_ = -1;
   bool dialogEof_ = false;
   std::string dialogOut_;
+  // Document openers still running, with the file each one was given.
+  struct Opener {
+    pid_t pid;
+    std::string path;
+  };
+  std::vector<Opener> openers_;
   std::deque<Event> pending_;  // events the platform makes itself (a dialog answered at once)
 };
 
