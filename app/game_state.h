@@ -1,5 +1,6 @@
 // All of the game's state as one plain struct: fixed arrays indexed by object slot or
-// character number, and named scalars. A test creates it fresh; a snapshot is a copy.
+// character number, and named scalars. A test creates it fresh; a snapshot is a copy. The
+// pictures are not in it (app/game_pictures.h), so a copy or a comparison stays small.
 #pragma once
 
 #include <array>
@@ -121,7 +122,6 @@ struct GameState {
   bool Closing = false;
   int32_t DragX = 0, DragY = 0;
   int32_t PressedItem = kPressNone;
-  Bitmap SkinBmp, PortraitBmp, PartsBmp, Parts2Bmp, WorldBmp, RevealBmp;
   uint16_t Speed = 55;
   SpinEditState SpinEdit1;
   bool SaveDialogOpen = false;  // the save dialog is showing; its answer comes as an event
@@ -137,7 +137,6 @@ struct GameState {
   // --- object slots and the world ---
   SlotArray<int32_t> ObjX, ObjY, ObjDir, ObjAnim, ObjStep, ObjDiagStep;
   SlotArray<int32_t> ObjFrameW, ObjFrameH, ObjHotX, ObjHotY;
-  SlotArray<Bitmap> ObjSheet, ObjMask, ObjUnder;
   SlotArray<Rect> ObjRect;
   int32_t ScrollX = 810, ScrollY = 60;
   int32_t Active = 0;
@@ -148,7 +147,6 @@ struct GameState {
 
   // --- sparks ---
   std::array<int32_t, SparkLast + 1> SparkX{}, SparkY{}, SparkDX{}, SparkDY{}, SparkAge{};
-  std::array<Bitmap, SparkLast + 1> SparkUnder;
   int32_t SparkPhase = 0;
 
   // --- the carry ---

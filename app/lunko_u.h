@@ -1,17 +1,19 @@
-// The main form: owner of every picture and the game's logic over the one GameState.
+// The main form: owner of every picture (GamePictures) and the game's logic over the one
+// GameState.
 // Its methods are spread over the subsystem folders (app/, world/, carry/, hud/).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "app/game_pictures.h"
 #include "app/game_state.h"
 #include "shell/platform.h"
 #include "gfx/resources.h"
 
 namespace marovane {
 
-class TMarovaneFm : public GameState {
+class TMarovaneFm : public GameState, public GamePictures {
  public:
   TMarovaneFm(Platform& platform, const ResourceStore& resources)
       : Plat(platform), Res(resources) {

@@ -109,7 +109,7 @@ uint64_t HashPixels(const Bitmap& b) {
   return h;
 }
 
-std::string DumpState(const GameState& s) {
+std::string DumpState(const GameState& s, const GamePictures& p) {
   DumpWriter w;
   // The main form.
   w.Put("ExeDir", s.ExeDir);
@@ -118,13 +118,13 @@ std::string DumpState(const GameState& s) {
   w.Put("DragX", s.DragX);
   w.Put("DragY", s.DragY);
   w.Put("PressedItem", s.PressedItem);
-  w.Put("SkinBmp", s.SkinBmp);
-  w.Put("PortraitBmp", s.PortraitBmp);
-  w.Put("PartsBmp", s.PartsBmp);
-  w.Put("Parts2Bmp", s.Parts2Bmp);
-  w.Put("WorldBmp", s.WorldBmp);
-  w.Put("WorldHash", Hex64(HashPixels(s.WorldBmp)));
-  w.Put("RevealBmp", s.RevealBmp);
+  w.Put("SkinBmp", p.SkinBmp);
+  w.Put("PortraitBmp", p.PortraitBmp);
+  w.Put("PartsBmp", p.PartsBmp);
+  w.Put("Parts2Bmp", p.Parts2Bmp);
+  w.Put("WorldBmp", p.WorldBmp);
+  w.Put("WorldHash", Hex64(HashPixels(p.WorldBmp)));
+  w.Put("RevealBmp", p.RevealBmp);
   w.Put("Speed", s.Speed);
   w.Put("SpinEdit1.Visible", s.SpinEdit1.Visible);
   w.Put("SpinEdit1.Focused", s.SpinEdit1.Focused);
@@ -149,9 +149,9 @@ std::string DumpState(const GameState& s) {
   w.Slots("ObjFrameH", s.ObjFrameH);
   w.Slots("ObjHotX", s.ObjHotX);
   w.Slots("ObjHotY", s.ObjHotY);
-  w.Slots("ObjSheet", s.ObjSheet);
-  w.Slots("ObjMask", s.ObjMask);
-  w.Slots("ObjUnder", s.ObjUnder);
+  w.Slots("ObjSheet", p.ObjSheet);
+  w.Slots("ObjMask", p.ObjMask);
+  w.Slots("ObjUnder", p.ObjUnder);
   w.Slots("ObjRect", s.ObjRect);
   w.Put("ScrollX", s.ScrollX);
   w.Put("ScrollY", s.ScrollY);
@@ -166,7 +166,7 @@ std::string DumpState(const GameState& s) {
   w.Array("SparkDX", s.SparkDX);
   w.Array("SparkDY", s.SparkDY);
   w.Array("SparkAge", s.SparkAge);
-  w.Array("SparkUnder", s.SparkUnder);
+  w.Array("SparkUnder", p.SparkUnder);
   w.Put("SparkPhase", s.SparkPhase);
   // The carry.
   w.Put("PlayState", s.PlayState);

@@ -1,18 +1,22 @@
-// A text dump of the whole GameState, one `name=value` per line, and a field-by-field diff of
-// two dumps: scenario tests and the simulator compare states through it.
+// A text dump of the whole GameState and of the pictures' sizes, one `name=value` per line,
+// and a field-by-field diff of two dumps: scenario tests and the simulator compare states
+// through it, after any tick or event they choose.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "app/game_pictures.h"
 #include "app/game_state.h"
+#include "app/lunko_u.h"
 
 namespace marovane {
 
 // Every named value of the state in a fixed order. Pictures appear as their size only
 // (`WorldBmp=1538x686`); the world picture's pixels also as a hash (`WorldHash=`), so paint
 // left behind by a sprite shows up.
-std::string DumpState(const GameState& s);
+std::string DumpState(const GameState& s, const GamePictures& p);
+inline std::string DumpState(const TMarovaneFm& fm) { return DumpState(fm, fm); }
 
 // FNV-1a over a picture's size and pixels.
 uint64_t HashPixels(const Bitmap& b);

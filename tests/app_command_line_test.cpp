@@ -23,7 +23,9 @@ TEST_P(ParseCommandLineTest, ActionScaleAndMessage) {
   const Case& c = GetParam();
   const CommandLine line = ParseCommandLine(c.args);
   EXPECT_EQ(line.action, c.action);
-  if (c.action == Action::Run) EXPECT_EQ(line.options.scale, c.scale);
+  if (c.action == Action::Run) {
+    EXPECT_EQ(line.options.scale, c.scale);
+  }
   if (c.action == Action::Misuse) {
     EXPECT_NE(line.error.find(c.error), std::string::npos) << line.error;
   } else {

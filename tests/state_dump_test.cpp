@@ -20,19 +20,20 @@ bool HasLine(const std::string& dump, const std::string& line) {
 
 TEST(StateDump, NamesSlotsCharsSparksAndPictures) {
   GameState s;
+  GamePictures p;
   s.ObjX[-3] = 517;
   s.ObjX[4] = 9;
   s.ObjRect[-9] = {1, 2, 30, 40};
   s.Heart[1] = 7;
   s.SparkX[0] = 123;
-  s.WorldBmp.SetSize(1538, 686, kWhite);
-  s.ObjSheet[4].SetSize(8, 2);
-  s.ObjSheet[4].ReduceToMono();
+  p.WorldBmp.SetSize(1538, 686, kWhite);
+  p.ObjSheet[4].SetSize(8, 2);
+  p.ObjSheet[4].ReduceToMono();
   s.CellGrid[0] = 1;
   s.CellGrid[36] = 1;
   s.CellGrid[1224] = 2;
   s.SpinEdit1.Text = "60";
-  const std::string d = DumpState(s);
+  const std::string d = DumpState(s, p);
   for (const char* line : {"ObjX[-3]=517", "ObjX[4]=9", "ObjX[-9]=0", "ObjRect[-9]=1,2,30,40",
                            "Heart[1]=7", "Heart[3]=0", "SparkX[0]=123", "SparkX[2]=0",
                            "WorldBmp=1538x686", "ObjSheet[4]=8x2 mono", "SkinBmp=0x0",
@@ -44,7 +45,7 @@ TEST(StateDump, NamesSlotsCharsSparksAndPictures) {
 }
 
 TEST(StateDump, EveryLineIsOneNamedValue) {
-  const std::string d = DumpState(GameState{});
+  const std::string d = DumpState(GameState{}, GamePictures{});
   size_t lines = 0, start = 0;
   std::set<std::string> names;
   while (start < d.size()) {
@@ -61,27 +62,29 @@ TEST(StateDump, EveryLineIsOneNamedValue) {
 }
 
 TEST(StateDump, WorldHashSeesOnePixel) {
-  GameState a;
+  const GameState s;
+  GamePictures a;
   a.WorldBmp.SetSize(40, 30, kWhite);
-  GameState b = a;
-  EXPECT_EQ(DumpState(a), DumpState(b));
+  GamePictures b = a;
+  EXPECT_EQ(DumpState(s, a), DumpState(s, b));
   b.WorldBmp.SetPixel(39, 29, 0x00FFFFFE);
-  EXPECT_EQ(DiffDumps(DumpState(a), DumpState(b)).find("WorldHash: "), 0u);
+  EXPECT_EQ(DiffDumps(DumpState(s, a), DumpState(s, b)).find("WorldHash: "), 0u);
   // A picture of another shape with the same pixel count hashes differently too.
-  GameState c;
+  GamePictures c;
   c.WorldBmp.SetSize(30, 40, kWhite);
   EXPECT_NE(HashPixels(a.WorldBmp), HashPixels(c.WorldBmp));
 }
 
 TEST(DiffDumps, NamesEachChangedFieldOnly) {
+  const GamePictures p;
   GameState a;
   GameState b = a;
   b.ObjY[-2] = 44;
   b.Score[3] = 1000;
   b.CellGrid[5] = 1;
-  const std::string diff = DiffDumps(DumpState(a), DumpState(b));
+  const std::string diff = DiffDumps(DumpState(a, p), DumpState(b, p));
   EXPECT_EQ(diff, "ObjY[-2]: 0 -> 44\nCellGrid:  -> 5\nScore[3]: 0 -> 1000\n");
-  EXPECT_EQ(DiffDumps(DumpState(a), DumpState(a)), "");
+  EXPECT_EQ(DiffDumps(DumpState(a, p), DumpState(a, p)), "");
 }
 
 TEST(DiffDumps, ReportsLinesPresentOnOneSideOnly) {

@@ -15,12 +15,14 @@ PAL = [
     (92, 88, 128),    # 3 mid
     (140, 134, 182),  # 4 light
     (212, 208, 240),  # 5 pale
+    # the friends' colours and their dark shades; the dark shades are also the
+    # empty part of the heart bars, so they stay well below the colours
     (74, 146, 238),   # 6 blue
-    (32, 70, 150),    # 7 blue dark
+    (20, 40, 104),    # 7 blue dark
     (246, 122, 182),  # 8 pink
-    (150, 40, 100),   # 9 pink dark
+    (96, 18, 62),     # 9 pink dark
     (250, 208, 66),   # 10 yellow
-    (150, 112, 14),   # 11 yellow dark
+    (92, 64, 8),      # 11 yellow dark
     (255, 23, 89),    # 12 heart red
     (70, 226, 186),   # 13 mint
     (255, 150, 44),   # 14 orange
@@ -73,6 +75,13 @@ def put35(cv, s, x, y, i, shadow=None):
 
 def tiny_heart(cv, x, y, i):
     put_art(cv, [".o.o.", "ooooo", "ooooo", ".ooo.", "..o.."], x, y, {"o": i})
+
+
+# the whole-unit mark behind a total, and the milli-unit mark behind a score:
+# a lower-case m (as in mm, mg) before a smaller heart, so it reads as a
+# thousandth of the whole heart, never as M for million
+UNIT_HEART = [".oo.oo.", "ooooooo", "ooooooo", ".ooooo.", "..ooo..", "...o..."]
+MILLI_M = ["oo.o.", "o.o.o", "o.o.o", "o.o.o"]
 
 
 # ---------------------------------------------------------------- parts
@@ -354,7 +363,7 @@ def make_base(buhin, buhin2):
     cv.fill(664, 115, 116, 1, DARK)
     cv.fill(664, 116, 116, 1, MID)
     # ---- gauge panel
-    put35(cv, "ENERGY", 703, 121, PALE, INK)
+    put35(cv, "CATCH", 703, 121, PALE, INK)
     well(cv, 700, 129, 81, 8)
     cv.a[130:136, 701:780] = buhin[5:11, 80:159]
     well(cv, 715, 142, 64, 4)
@@ -378,10 +387,11 @@ def make_base(buhin, buhin2):
         # empty heart slot where the ready mark appears
         put_art(cv, BIG_HEART, 671, Y + 8, {"o": dark})
         put35(cv, str(c), 665, Y + 8, dark)
-        # heart bar
+        # heart bar, in a frame of the friend's colour: the bright part is
+        # what is filled, the dark part inside the frame what is still empty
         tiny_heart(cv, 691, Y + 2, RED)
         put35(cv, "LOVE", 698, Y + 2, LT)
-        well(cv, 690, Y + 8, 44, 5, INK)
+        cv.frame(690, Y + 8, 44, 5, col)
         cv.a[Y + 9:Y + 12, 691:733] = buhin2[3 * (c - 1):3 * c, 42:84]
         # label place
         cv.a[Y + 4:Y + 15, 737:780] = buhin[56:67, 0:43]
@@ -389,19 +399,18 @@ def make_base(buhin, buhin2):
         well(cv, 706, Y + 15, 66, 9)
         for k in range(9):
             cv.a[Y + 16:Y + 23, 708 + 7 * k:714 + 7 * k] = buhin[20:27, 149:155]
-        put35(cv, "M", 773, Y + 17, LT)
-        tiny_heart(cv, 777, Y + 17, col)
+        put_art(cv, MILLI_M, 773, Y + 18, {"o": LT})
+        tiny_heart(cv, 779, Y + 17, col)
         # total row: ten cells 706..774 and a whole-heart mark
         well(cv, 704, Y + 25, 73, 9)
         for k in range(10):
             cv.a[Y + 26:Y + 33, 706 + 7 * k:712 + 7 * k] = buhin[20:27, 149:155]
-        put_art(cv, [".oo.oo.", "ooooooo", "ooooooo", ".ooooo.", "..ooo..", "...o..."],
-                777, Y + 26, {"o": col})
+        put_art(cv, UNIT_HEART, 777, Y + 26, {"o": col})
         put35(cv, "TOTAL", 670, Y + 27, PALE)
     # ---- hint area
     cv.fill(661, 318, 123, 1, DARK)
     cv.fill(661, 319, 123, 1, MID)
-    lines = ["ARROWS: STEER THE BALL", "FULL ENERGY: BUMP A FRIEND", "SPACE: LET YOUR FRIEND GO"]
+    lines = ["ARROWS: STEER THE BALL", "CATCH FULL: BUMP A FRIEND", "SPACE: LET YOUR FRIEND GO"]
     for k, s in enumerate(lines):
         put35(cv, s, 665, 328 + 9 * k, LT if k % 2 else PALE, INK)
     mini_friends(cv, 357)

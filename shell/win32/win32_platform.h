@@ -3,7 +3,8 @@
 #pragma once
 
 #include <windows.h>
-#undef CreateWindow  // the interface's method, not the Win32 macro
+#undef CreateWindow  // the interface's methods, not the Win32 macros
+#undef ReplaceFile
 
 #include <atomic>
 #include <cstdint>

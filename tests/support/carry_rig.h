@@ -76,7 +76,8 @@ struct CarryRig {
   explicit CarryRig(uint64_t seed = 1)
       : store(Catalogue().Store()), form(store), fm(*form), plat(form.plat) {
     plat.CreateWindow(788, 567, "test");
-    static_cast<GameState&>(fm) = Prototype();
+    static_cast<GameState&>(fm) = Prototype().state;
+    static_cast<GamePictures&>(fm) = Prototype().pictures;
     fm.Rng.Seed(seed);
   }
 
@@ -99,9 +100,14 @@ struct CarryRig {
   }
 
  private:
-  // The state every rig starts from, built once through the game's own sheet loader.
-  static const GameState& Prototype() {
-    static const GameState proto = [] {
+  // The state and pictures every rig starts from, built once through the game's own sheet
+  // loader.
+  struct Start {
+    GameState state;
+    GamePictures pictures;
+  };
+  static const Start& Prototype() {
+    static const Start proto = [] {
       ResourceStore store = Catalogue().Store();
       FormFixture form(store);
       TMarovaneFm& fm = *form;
@@ -135,7 +141,7 @@ struct CarryRig {
       }
       fm.Stage = 1;
       fm.GaugeB = 20;
-      return static_cast<const GameState&>(fm);
+      return Start{fm, fm};
     }();
     return proto;
   }
