@@ -100,6 +100,9 @@ bool SdlPlatform::Translate(const SDL_Event& ev, Event& e) {
           return true;
         default: return false;
       }
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN: return TranslatePad(ev, e);
     default:
       if (ev.type == musicEndedEvent_) return MusicEnded(e);
       return false;
@@ -128,6 +131,7 @@ bool SdlPlatform::PollEvent(Event& e) {
     return true;
   }
   if (!openers_.empty()) PollOpeners();
+  if (padFifo_ >= 0) PollVirtualPad();
   SDL_Event ev;
   while (SDL_PollEvent(&ev))
     if (Translate(ev, e)) return true;
@@ -160,6 +164,7 @@ InputSample SdlPlatform::SampleInput() {
   in.down = keys[SDL_SCANCODE_DOWN] != 0;
   in.space = keys[SDL_SCANCODE_SPACE] != 0;
   in.focus = window_ && SDL_GetKeyboardFocus() == window_;
+  MergePads(in);  // the game heeds them only with the focus, as the keys
   return in;
 }
 

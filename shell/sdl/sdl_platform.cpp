@@ -22,6 +22,7 @@ constexpr uint8_t kShapeCutoff = 128;
 SdlPlatform::SdlPlatform(const Options& options) : options_(options) {
   surface_.damage = &damage_;
   OpenAudio();
+  OpenPads();
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -40,6 +41,7 @@ SdlPlatform::~SdlPlatform() {
     Mix_CloseAudio();
     Mix_Quit();
   }
+  ClosePads();
   if (window_) SDL_DestroyWindow(window_);
 }
 

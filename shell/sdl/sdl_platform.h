@@ -82,6 +82,12 @@ class SdlPlatform : public Platform {
   bool SpawnDialog(const std::vector<std::string>& argv);
   void FinishDialogWithoutProgram(const std::string& suggestedPath);
   void PollOpeners();
+  // Game pads (sdl_pad.cpp).
+  void OpenPads();
+  void ClosePads();
+  bool TranslatePad(const SDL_Event& ev, Event& e);
+  void MergePads(InputSample& in);
+  void PollVirtualPad();
   void TellCannotOpen(const std::string& path, const std::string& reason);
 
   Options options_;
@@ -117,6 +123,11 @@ class SdlPlatform : public Platform {
     std::string path;
   };
   std::vector<Opener> openers_;
+  bool padsInit_ = false;  // the game controller subsystem runs
+  std::vector<SDL_GameController*> pads_;
+  int padFifo_ = -1;  // the test's virtual pad: its command FIFO, the pad and a partial line
+  SDL_Joystick* virtualPad_ = nullptr;
+  std::string padLine_;
   std::deque<Event> pending_;  // events the platform makes itself (a dialog answered at once)
 };
 
