@@ -9,7 +9,10 @@
 #  5. a smoke test of the real marovane.exe from its zip: it waits between ticks, its X shape
 #     is the outline, held arrow keys move the view, a drag moves the window, the title plate
 #     opens the manual, the close box sounds z100 and writes Sarn_sys.ini beside it; its
-#     options' exit statuses.
+#     options' exit statuses;
+#  6. the same executable on the 3840 x 2160 screen at the scale it picks, 2: its size, its
+#     doubled X shape, the arrows, an exact drag, the doubled close box, and a picture equal
+#     to the scale-1 one with its pixels doubled.
 # Music cannot be checked here: Wine has no MIDI synthesiser on this machine.
 #   tools/test_windows.sh [i686] [x86_64]     (default: both; the smoke test runs on i686)
 # Prints a summary; exits non-zero when anything failed.
@@ -36,7 +39,7 @@ export WINEPREFIX=$work/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,msht
 unset WINEARCH
 
 # --- a private X server and Wine prefix ---
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -br 3>"$work/run/display" \
+Xvfb -displayfd 3 -screen 0 3840x2160x24 -nolisten tcp -br 3>"$work/run/display" \
   2>"$work/run/xvfb.log" &
 xvfb_pid=$!
 game_pid=
@@ -267,7 +270,8 @@ smoke() {
     return
   fi
   sound_home "$work/run/home-game" "$work/run/game.raw"
-  (cd "$game/Marovane" && HOME=$work/run/home-game exec wine ./marovane.exe \
+  # At scale 1 (the screen would get 2); part 6 checks the scaled window.
+  (cd "$game/Marovane" && HOME=$work/run/home-game exec wine ./marovane.exe --scale 1 \
      >"$work/run/game.log" 2>&1) &
   game_pid=$!
   wid=
@@ -376,6 +380,106 @@ smoke() {
   fi
 }
 smoke
+
+# --- 6. the real marovane.exe at scale 2 ---
+geometry() {  # geometry WINDOW: "X Y W H"
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+    /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
+}
+start_exe() {  # start_exe LOG [ARGS...]: starts marovane.exe from its folder, prints its window
+  local log=$1 wid=
+  shift
+  (cd "$work/run/game/Marovane" && exec wine ./marovane.exe "$@" >"$log" 2>&1) &
+  game_pid=$!
+  for _ in $(seq 150); do
+    wid=$(xdotool search --onlyvisible --name '^Marovane$' 2>/dev/null | head -n1)
+    [ -n "$wid" ] && break
+    sleep 0.1
+  done
+  echo "$wid"
+}
+scaled() {
+  local dir=$work/run/game/Marovane wid x y w h
+  if [ ! -f "$dir/marovane.exe" ] || [ ! -x "$work/xshape_check" ]; then
+    report SKIP "marovane.exe at scale 2" "no game or no shape checker from part 5"
+    return
+  fi
+  rm -f "$dir/Sarn_sys.ini"
+  wid=$(start_exe "$work/run/scaled.log")
+  [ -n "$wid" ] || { report FAIL "marovane.exe at scale 2 shows its window"; return; }
+  sleep 1.5
+  read -r x y w h < <(geometry "$wid")
+  if [ "$w $h" = "1576 1134" ]; then
+    report PASS "on a 3840 x 2160 screen the window opens at scale 2" "${w}x${h} at $x,$y"
+  else
+    report FAIL "on a 3840 x 2160 screen the window opens at scale 2" "${w}x${h} at $x,$y"
+  fi
+  if "$work/xshape_check" "$wid" 2 >"$work/run/xshape2.log" 2>&1; then
+    report PASS "X shape at scale 2 is the outline doubled" "$(tail -n1 "$work/run/xshape2.log")"
+  else
+    report FAIL "X shape at scale 2 is the outline doubled" "$(tail -n1 "$work/run/xshape2.log")"
+  fi
+  local a=$work/run/scaled-before.png b=$work/run/scaled-after.png changed
+  view2() { xwd -root -silent | convert xwd:- -crop "1286x1118+$((x + 8))+$((y + 8))" +repage "$1"; }
+  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+  sleep 0.3
+  view2 "$a"
+  xdotool keydown Left; sleep 0.6; xdotool keyup Left
+  xdotool keydown Up; sleep 0.6; xdotool keyup Up
+  sleep 0.3
+  view2 "$b"
+  changed=$(printf '%.0f' "$(compare -metric AE "$a" "$b" null: 2>&1 | cut -d' ' -f1)")
+  if [ "$changed" -gt 2000 ] 2>/dev/null; then
+    report PASS "at scale 2 held arrow keys move the view" "$changed pixels changed"
+  else
+    report FAIL "at scale 2 held arrow keys move the view" "only ${changed:-?} pixels changed"
+  fi
+  # Odd moves: the window follows the pointer to the screen pixel, not to the game pixel.
+  local nx ny
+  xdotool mousemove $((x + 600)) $((y + 600)) mousedown 1
+  for _ in 1 2 3 4 5 6 7; do xdotool mousemove_relative 5 3; sleep 0.05; done
+  sleep 0.3
+  xdotool mouseup 1
+  sleep 0.5
+  read -r nx ny _ _ < <(geometry "$wid")
+  if [ "$nx $ny" = "$((x + 35)) $((y + 21))" ]; then
+    report PASS "at scale 2 a drag moves the window by the pointer's move" "to $nx,$ny"
+  else
+    report FAIL "at scale 2 a drag moves the window by the pointer's move" "at $nx,$ny, wanted $((x + 35)),$((y + 21))"
+  fi
+  x=$nx y=$ny
+  xdotool mousemove $((x + 2 * 774)) $((y + 2 * 13)) click 1
+  for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$game_pid" 2>/dev/null; then
+    report FAIL "at scale 2 the doubled close box ends the game" "still running"
+    kill "$game_pid" 2>/dev/null
+  else
+    report PASS "at scale 2 the doubled close box ends the game"
+  fi
+  game_pid=
+
+  # The same start (seed, no tick after the first) at scales 1 and 2.
+  local s1=$work/run/scale1.png s2=$work/run/scale2.png diff
+  printf '[Sarn_sys.ini]\r\nspeed=65535\r\n' >"$dir/Sarn_sys.ini"
+  for n in 1 2; do
+    wid=$(MAROVANE_SEED=7 start_exe "$work/run/scale$n.log" --scale "$n")
+    sleep 2
+    read -r x y w h < <(geometry "$wid")
+    xwd -root -silent | convert xwd:- -crop "${w}x${h}+${x}+${y}" +repage "$work/run/scale$n.png"
+    kill "$game_pid" 2>/dev/null
+    wait "$game_pid" 2>/dev/null
+    game_pid=
+    sleep 0.5
+  done
+  convert "$s1" -scale 200% "$work/run/scale1-doubled.png"
+  diff=$(printf '%.0f' "$(compare -metric AE "$work/run/scale1-doubled.png" "$s2" null: 2>&1 | cut -d' ' -f1)")
+  if [ "$diff" = 0 ]; then
+    report PASS "the scale-2 picture is the scale-1 one with its pixels doubled"
+  else
+    report FAIL "the scale-2 picture is the scale-1 one with its pixels doubled" "${diff:-?} pixels differ"
+  fi
+}
+scaled
 
 echo
 echo "== Windows build under Wine: summary =="

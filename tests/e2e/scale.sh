@@ -2,7 +2,8 @@
 # On a 3840 x 2160 screen the window opens at scale 2: 1576 x 1134, centred, its X shape the
 # outline with every pixel doubled, the pointer parked on the doubled top tab. Held arrows
 # steer, a drag follows the pointer exactly (odd offsets too), and a click at the doubled close
-# box ends the game. A picture at scale 2 is the scale-1 picture with its pixels doubled.
+# box ends the game. A picture at scale 2 is the scale-1 picture with its pixels doubled. Under
+# a window manager a restore centres it again.
 GAME=$1
 XSHAPE_CHECK=$2
 SCREEN=3840x2160x24
@@ -61,4 +62,28 @@ diff=$(compare -metric AE "$WORK/one-doubled.png" "$WORK/two.png" null: 2>&1 || 
 diff=$(printf '%.0f' "$diff")
 echo "pixels differing from the doubled scale-1 picture: $diff"
 [ "$diff" = "0" ] || fail "the scale-2 picture is not the scale-1 one doubled ($diff pixels differ)"
+
+# Under a window manager: moved away, minimised and restored, it stands centred again, with
+# its doubled shape.
+if command -v openbox >/dev/null; then
+  openbox </dev/null >"$WORK/openbox.log" 2>&1 &
+  WM_PID=$!
+  sleep 0.5
+  start_game
+  wid=$(find_window)
+  sleep 0.7
+  xdotool windowmove "$wid" 301 201
+  sleep 0.3
+  xdotool windowminimize "$wid"
+  sleep 0.5
+  xwininfo -id "$wid" | grep -q IsUnMapped || fail "the window did not minimise"
+  xdotool windowactivate "$wid"
+  sleep 0.8
+  read -r x y _ _ < <(window_geometry "$wid")
+  echo "restored at ($x, $y)"
+  [ "$x $y" = "1132 484" ] || fail "after the restore the window stands at ($x, $y), not (1132, 484)"
+  "$XSHAPE_CHECK" "$wid" 2 || fail "the doubled shape changed under the window manager"
+else
+  echo "openbox is not installed: the restore at scale 2 is not checked"
+fi
 echo PASS
