@@ -386,17 +386,29 @@ geometry() {  # geometry WINDOW: "X Y W H"
   xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
     /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
 }
-start_exe() {  # start_exe LOG [ARGS...]: starts marovane.exe from its folder, prints its window
-  local log=$1 wid=
+# start_exe LOG [ARGS...]: starts marovane.exe from its folder (game_pid), waits for its window
+# (wid; empty when none showed). Not in a subshell: it sets both.
+start_exe() {
+  local log=$1
   shift
   (cd "$work/run/game/Marovane" && exec wine ./marovane.exe "$@" >"$log" 2>&1) &
   game_pid=$!
+  wid=
   for _ in $(seq 150); do
     wid=$(xdotool search --onlyvisible --name '^Marovane$' 2>/dev/null | head -n1)
     [ -n "$wid" ] && break
     sleep 0.1
   done
-  echo "$wid"
+}
+# stop_exe: ends the game started last and waits until its window is gone.
+stop_exe() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  wait "$game_pid" 2>/dev/null
+  game_pid=
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^Marovane$' >/dev/null 2>&1 || break
+    sleep 0.1
+  done
 }
 scaled() {
   local dir=$work/run/game/Marovane wid x y w h
@@ -405,8 +417,8 @@ scaled() {
     return
   fi
   rm -f "$dir/Sarn_sys.ini"
-  wid=$(start_exe "$work/run/scaled.log")
-  [ -n "$wid" ] || { report FAIL "marovane.exe at scale 2 shows its window"; return; }
+  start_exe "$work/run/scaled.log"
+  [ -n "$wid" ] || { report FAIL "marovane.exe at scale 2 shows its window"; stop_exe; return; }
   sleep 1.5
   read -r x y w h < <(geometry "$wid")
   if [ "$w $h" = "1576 1134" ]; then
@@ -452,25 +464,28 @@ scaled() {
   for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$game_pid" 2>/dev/null; then
     report FAIL "at scale 2 the doubled close box ends the game" "still running"
-    kill "$game_pid" 2>/dev/null
+  elif [ -f "$dir/Sarn_sys.ini" ]; then
+    report PASS "at scale 2 the doubled close box ends the game and writes the records"
   else
-    report PASS "at scale 2 the doubled close box ends the game"
+    report FAIL "at scale 2 the doubled close box writes the records" "no Sarn_sys.ini"
   fi
-  game_pid=
+  stop_exe
 
   # The same start (seed, no tick after the first) at scales 1 and 2.
   local s1=$work/run/scale1.png s2=$work/run/scale2.png diff
   printf '[Sarn_sys.ini]\r\nspeed=65535\r\n' >"$dir/Sarn_sys.ini"
+  export MAROVANE_SEED=7
   for n in 1 2; do
-    wid=$(MAROVANE_SEED=7 start_exe "$work/run/scale$n.log" --scale "$n")
+    start_exe "$work/run/scale$n.log" --scale "$n"
+    [ -n "$wid" ] || { report FAIL "marovane.exe --scale $n shows its window"; stop_exe; return; }
     sleep 2
     read -r x y w h < <(geometry "$wid")
     xwd -root -silent | convert xwd:- -crop "${w}x${h}+${x}+${y}" +repage "$work/run/scale$n.png"
-    kill "$game_pid" 2>/dev/null
-    wait "$game_pid" 2>/dev/null
-    game_pid=
-    sleep 0.5
+    stop_exe
   done
+  unset MAROVANE_SEED
+  [ "$(identify -format '%w %h' "$s2")" = "1576 1134" ] ||
+    { report FAIL "the scale-2 picture is 1576 x 1134" "$(identify -format '%w %h' "$s2")"; return; }
   convert "$s1" -scale 200% "$work/run/scale1-doubled.png"
   diff=$(printf '%.0f' "$(compare -metric AE "$work/run/scale1-doubled.png" "$s2" null: 2>&1 | cut -d' ' -f1)")
   if [ "$diff" = 0 ]; then

@@ -41,6 +41,36 @@ pad "button back 1" "button back 0"; sleep 0.3
 [ "$(pointer)" = "$((x + 734)) $((y + 4))" ] || fail "Back did not park the pointer (at $(pointer))"
 echo "Back parked the pointer"
 
+# Without the keyboard focus the pad does nothing, as the keys do nothing then.
+if command -v xlogo >/dev/null; then
+  xlogo -geometry 50x50+0+0 &
+  other=$!
+  sleep 0.5
+  logo=
+  for _ in $(seq 50); do
+    logo=$(xdotool search --onlyvisible --name '^xlogo$' 2>/dev/null | head -n1 || true)
+    [ -n "$logo" ] && break
+    sleep 0.1
+  done
+  [ -n "$logo" ] || fail "the other window did not appear"
+  xdotool windowfocus --sync "$logo"
+  sleep 0.3
+  view unfocused-a
+  pad "button dpright 1"; sleep 1.5; pad "button dpright 0"
+  view unfocused-b
+  n=$(changed unfocused-a unfocused-b)
+  echo "without the focus: $n view pixels changed"
+  [ "$n" -lt 100000 ] || fail "the pad steered without the focus ($n pixels changed)"
+  xdotool mousemove $((x + 300)) $((y + 300)); sleep 0.3
+  pad "button back 1" "button back 0"; sleep 0.3
+  [ "$(pointer)" = "$((x + 300)) $((y + 300))" ] || fail "Back parked the pointer without the focus"
+  stop "$other"
+  xdotool windowfocus --sync "$wid"
+  sleep 0.3
+else
+  echo "xlogo is not installed: the focus rule is not checked"
+fi
+
 # Unplugged, the pad holds nothing: a stick left pushed at the unplug does not steer on.
 pad "axis leftx 30000"; sleep 0.3
 pad detach; sleep 0.5
