@@ -30,6 +30,30 @@ PAL = [
 ]
 INK, DARK, MD, MID, LT, PALE, BLUE, BLUED, PINK, PINKD, YEL, YELD, RED, MINT, ORNG, TEAL = range(16)
 CHAR = {1: (BLUE, BLUED), 2: (PINK, PINKD), 3: (YEL, YELD)}
+GOLD = YEL  # the ready friend's heart, its sparks and the burst dots
+
+# Colours beyond the shared sixteen. The skin never shows them; a part sheet
+# that uses one carries it in its colour table in place of a shared colour
+# that sheet does not use (see sheet_palette).
+GLINT = 16
+EXTRA = {GLINT: (255, 246, 208)}  # warm near-white: the light at a spark's heart
+
+
+def sheet_palette(idx):
+    """The 16-entry colour table of a part sheet and its pixels re-indexed to
+    it: the shared palette, each extra colour the sheet uses moved into the
+    first slot whose shared colour the sheet leaves unused."""
+    idx = np.asarray(idx)
+    used = set(np.unique(idx).tolist())
+    pal = list(PAL)
+    out = idx.copy()
+    free = [i for i in range(len(PAL)) if i not in used]
+    for extra in sorted(i for i in used if i >= len(PAL)):
+        assert free, "no free colour slot for extra colour %d" % extra
+        slot = free.pop(0)
+        pal[slot] = EXTRA[extra]
+        out[idx == extra] = slot
+    return out, pal
 
 BIG_HEART = [
     ".............",
@@ -47,15 +71,55 @@ BIG_HEART = [
     ".....oro.....",
     "......o......",
 ]
-SMALL_HEART = [
+
+# The ready mark: a golden heart, lit from the upper left (g gold, s its
+# orange shade, c the glint, o the outline). Rows 5..7, columns 1..7 are the
+# spark dot that the game copies out of character 1's first frame: gold, with
+# the glint in a small heart of its own where the spark is more than 1 px.
+GOLD_HEART = [
+    ".............",
+    "..ooo...ooo..",
+    ".ogggo.ogggo.",
+    "oggccgoggggso",
+    "ogccggggggsso",
+    "oggggggggggso",
+    "oggcccgggggso",
+    "ogggcggggggso",
+    ".ogggggggsso.",
+    "..oggggggso..",
+    "...oggggso...",
+    "....oggso....",
+    ".....oso.....",
+    "......o......",
+]
+# the bright beat: no shade, wider glints, and twinkles round the heart (t)
+GOLD_HEART_LIT = [
+    "......t......",
+    "..ooo.t.ooo..",
+    ".occgo.ogggo.",
+    "occcggoggggco",
+    "occggggggggco",
+    "oggggggggggco",
+    "oggcccggggggo",
+    "ogggcgggggggo",
+    ".ogggggggggo.",
+    "..oggggggso..",
+    ".t.oggggso.t.",
+    "ttt.oggso.ttt",
+    ".t...oso...t.",
+    "......o......",
+]
+SMALL_GOLD_HEART = [
     ".oo.oo.",
-    "orrorro",
-    "orhrrro",
-    "orrrrro",
-    ".orrro.",
-    "..oro..",
+    "occoggo",
+    "ocggggo",
+    "oggcgso",
+    ".oggso.",
+    "..oso..",
     "...o...",
 ]
+SPARK_X, SPARK_Y = 1, 14       # the spark dot in BUHIN2, 7 x 3
+SPARK_DOT = ["ggggggg", "ggcccgg", "gggcggg"]
 
 
 def put_art(cv, rows, x, y, colours):
@@ -174,7 +238,7 @@ def make_buhin():
         button(cv, 26 * look, 23, look, False)
     next_mark(cv, 79, 12, False)
     next_mark(cv, 112, 12, True)
-    cv.fill(146, 12, 8, 7, RED)          # burst dot
+    cv.fill(146, 12, 8, 7, GOLD)         # burst dot: one colour, read 1..3 px from (148, 14)
     # small digits and blank
     for d in range(10):
         x = 79 + 7 * d
@@ -195,21 +259,14 @@ def make_buhin():
 
 
 def ready_frame(cv, x, y, c, frame):
+    """Frame 0 the heart at rest, 1 the bright beat, 2 the heart drawn in."""
     col, dark = CHAR[c]
     cv.fill(x, y, 13, 14, col)
-    if frame == 2:
-        put_art(cv, SMALL_HEART, x + 3, y + 4, {"o": INK, "r": RED, "h": PALE})
-    else:
-        cmap = {"o": INK, "r": RED, "h": PALE}
-        put_art(cv, BIG_HEART, x, y, cmap)
-        if frame == 1:   # glint and a sparkle: the pulse's bright beat
-            cv.a[y + 3, x + 9] = PALE
-            cv.a[y + 4, x + 9] = PALE
-            cv.a[y + 4, x + 10] = PALE
-            for j, row in enumerate(BIG_HEART):
-                for i, ch in enumerate(row):
-                    if ch == "o":
-                        cv.a[y + j, x + i] = PALE
+    # twinkles stand out in the glint's colour, except on the yellow friend's
+    # ground, where they are drawn in the heart's shade
+    cmap = {"o": INK, "g": GOLD, "s": ORNG, "c": GLINT, "t": GLINT if c != 3 else ORNG}
+    art = (GOLD_HEART, GOLD_HEART_LIT, SMALL_GOLD_HEART)[frame]
+    put_art(cv, art, x + (3 if frame == 2 else 0), y + (4 if frame == 2 else 0), cmap)
 
 
 def make_buhin2():
@@ -220,8 +277,9 @@ def make_buhin2():
         cv.fill(42, 3 * (c - 1), 42, 3, dark)
         for f in range(3):
             ready_frame(cv, 13 * f, 14 * c - 5, c, f)
-    # the spark dot: must stay one solid colour
-    assert (cv.a[14:17, 1:8] == RED).all()
+    # the spark dot lies in character 1's first ready mark, which draws it
+    want = np.array([[{"g": GOLD, "c": GLINT}[ch] for ch in row] for row in SPARK_DOT])
+    assert (cv.a[SPARK_Y:SPARK_Y + 3, SPARK_X:SPARK_X + 7] == want).all()
     return cv.a
 
 
