@@ -239,6 +239,18 @@ dialog_test() {
   else
     report FAIL "message box waits until dismissed" "$(tr '\n' ' ' <"$work/run/message.log")"
   fi
+  # A document that nothing can open (it does not exist) is told in a message box.
+  timeout 60 wine "$probe" open "$(winepath -w "$work/run/no such manual.txt")" \
+    >"$work/run/open-fail.log" 2>&1 &
+  pid=$!
+  if dlg=$(wait_window '^Marovane$'); then
+    press "$dlg" Return
+    wait "$pid"
+    report PASS "a document that cannot be opened is told in a message box"
+  else
+    kill "$pid" 2>/dev/null
+    report FAIL "a document that cannot be opened is told in a message box" "no message box"
+  fi
 }
 dialog_test
 
