@@ -2,7 +2,9 @@
 // decoder, and never destroying an existing file when the write fails.
 #include <gtest/gtest.h>
 #ifdef _WIN32
+#ifndef NOMINMAX  // mingw's C++ library defines it already
 #define NOMINMAX
+#endif
 #include <windows.h>
 #undef CreateWindow  // the platform interface's methods
 #undef ReplaceFile
