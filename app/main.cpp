@@ -25,7 +25,9 @@ using marovane::TMarovaneFm;
 using Clock = std::chrono::steady_clock;
 
 // For measuring only: with MAROVANE_TICKLOG=FILE set, each tick's start (the counter reading
-// that started it) is compared with the moment it fell due on the counter's own clock; one line per tick ("due_ms lateness_us") is written to FILE at exit.
+// that started it) is compared with the moment it fell due on the counter's own clock; one
+// line per tick ("due_ms lateness_us", due_ms counted from the first tick's) is written to
+// FILE at exit.
 class TickLogPlatform : public SdlPlatform {
  public:
   TickLogPlatform(std::string path, const marovane::Options& options)
@@ -39,20 +41,22 @@ class TickLogPlatform : public SdlPlatform {
   void Watch(const TMarovaneFm* fm) { fm_ = fm; }
 
   uint32_t TickCount() override {
-    lastRead_ = Clock::now();
-    return TicksAt(lastRead_);
+    lastRead_ = ClockNs();
+    return static_cast<uint32_t>(lastRead_ / 1000000u);
   }
   // The loop presents after every idle call: a changed LastTick means the idle call ticked,
   // and the reading that started the tick was the last one made.
   void Present() override {
     if (fm_ && fm_->LastTick != seenTick_) {
       if (ticked_) {
+        // The due moment on the counter's clock: the reading was made this long after it.
         const uint32_t due = seenTick_ + fm_->Speed;
-        const auto dueAt = clockOrigin_ + std::chrono::milliseconds(due);
-        log_.emplace_back(
-            due,
-            static_cast<long long>(
-                std::chrono::duration_cast<std::chrono::microseconds>(lastRead_ - dueAt).count()));
+        const uint64_t readMs = lastRead_ / 1000000u;
+        const uint64_t dueMs = readMs - static_cast<uint32_t>(static_cast<uint32_t>(readMs) - due);
+        if (firstDueMs_ == 0) firstDueMs_ = dueMs;
+        log_.emplace_back(static_cast<uint32_t>(dueMs - firstDueMs_),
+                          (static_cast<long long>(lastRead_) -
+                           static_cast<long long>(dueMs * 1000000u)) / 1000);
       }
       ticked_ = true;
       seenTick_ = fm_->LastTick;
@@ -63,7 +67,8 @@ class TickLogPlatform : public SdlPlatform {
  private:
   std::string path_;
   const TMarovaneFm* fm_ = nullptr;
-  Clock::time_point lastRead_ = clockOrigin_;
+  uint64_t lastRead_ = 0;    // nanoseconds, of the last counter reading
+  uint64_t firstDueMs_ = 0;  // the log counts from the first due moment
   uint32_t seenTick_ = 0;
   bool ticked_ = false;
   std::vector<std::pair<uint32_t, long long>> log_;
@@ -200,7 +205,9 @@ int main(int argc, char** argv) {
       plat = std::make_unique<SdlPlatform>(cmd.options);
     }
     // With MAROVANE_REPLAY_OUT=FILE the session's input is recorded for marovane-sim --replay.
-    const uint64_t seed = SeedFromClock();
+    // MAROVANE_SEED=N fixes the random seed, for tests that compare two runs' pictures.
+    uint64_t seed = SeedFromClock();
+    if (const char* s = std::getenv("MAROVANE_SEED"); s && *s) seed = std::strtoull(s, nullptr, 10);
     std::unique_ptr<marovane::RecordingPlatform> recorder;
     marovane::Platform* game = plat.get();
     if (const char* out = std::getenv("MAROVANE_REPLAY_OUT"); out && *out) {

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -34,7 +35,7 @@ int OnXIoError(void*) {
 }
 
 constexpr int kDragPollMs = 5;     // the longest sleep while the pointer drives a drag
-constexpr int kDialogPollMs = 50;  // the longest sleep while the save dialog is open
+constexpr int kDialogPollMs = 50;  // the longest sleep while a dialog or an opener runs
 
 int VirtualKey(SDL_Keycode sym) {
   if (sym >= SDLK_a && sym <= SDLK_z) return 'A' + (sym - SDLK_a);
@@ -82,13 +83,17 @@ bool SdlPlatform::Translate(const SDL_Event& ev, Event& e) {
       if (e.button == MouseButton::Left) {
         leftHeld_ = down;
         // The drag polls the pointer from the press point on.
-        const Point w = WindowPos();
+        const Point w = ScreenPos();
         lastGlobal_ = {w.x + ev.button.x, w.y + ev.button.y};
+        if (down)
+          scale_.BeginPress({ev.button.x, ev.button.y});
+        else
+          scale_.EndPress();
       }
       e.type = down ? Event::Type::MouseDown : Event::Type::MouseUp;
       e.shift = ShiftHeld();
-      e.x = ev.button.x;
-      e.y = ev.button.y;
+      e.x = scale_.ToGame(ev.button.x);
+      e.y = scale_.ToGame(ev.button.y);
       return true;
     }
     case SDL_MOUSEMOTION:
@@ -96,8 +101,8 @@ bool SdlPlatform::Translate(const SDL_Event& ev, Event& e) {
       // motion is unreliable while the window itself moves under the pointer.
       if (leftHeld_) return false;
       e.type = Event::Type::MouseMove;
-      e.x = ev.motion.x;
-      e.y = ev.motion.y;
+      e.x = scale_.ToGame(ev.motion.x);
+      e.y = scale_.ToGame(ev.motion.y);
       return true;
     case SDL_KEYDOWN:
       e.key = VirtualKey(ev.key.keysym.sym);
@@ -124,6 +129,9 @@ bool SdlPlatform::Translate(const SDL_Event& ev, Event& e) {
           return true;
         default: return false;
       }
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN: return TranslatePad(ev, e);
     default:
       if (ev.type == musicEndedEvent_) return MusicEnded(e);
       return false;
@@ -137,11 +145,11 @@ bool SdlPlatform::SynthesizeDragMove(Event& e) {
   SDL_GetGlobalMouseState(&g.x, &g.y);
   if (g == lastGlobal_) return false;
   lastGlobal_ = g;
-  const Point w = WindowPos();
+  const Point client = scale_.DragMove(g, ScreenPos());
   e = Event{};
   e.type = Event::Type::MouseMove;
-  e.x = g.x - w.x;
-  e.y = g.y - w.y;
+  e.x = client.x;
+  e.y = client.y;
   return true;
 }
 
@@ -177,6 +185,8 @@ bool SdlPlatform::PollEvent(Event& e) {
     pending_.pop_front();
     return true;
   }
+  if (!openers_.empty()) PollOpeners();
+  if (padFifo_ >= 0) PollVirtualPad();
   SDL_Event ev;
   while (SDL_PollEvent(&ev))
     if (Translate(ev, e)) return true;
@@ -187,31 +197,43 @@ void SdlPlatform::WaitEvent(uint32_t ms) {
   if (!pending_.empty() || (gCloseSignal && !signalTold_)) return;
   ms = std::min(ms, kSignalPollMs);
   if (leftHeld_) ms = std::min<uint32_t>(ms, kDragPollMs);
-  if (dialogPid_ > 0) ms = std::min<uint32_t>(ms, kDialogPollMs);
+  if (dialogPid_ > 0 || !openers_.empty()) ms = std::min<uint32_t>(ms, kDialogPollMs);
   SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint32_t>(ms, 1u << 30)));
 }
 
+// Nanoseconds since the system started: the millisecond counter's clock.
+uint64_t SdlPlatform::ClockNs() {
+  timespec t{};
+  if (clock_gettime(CLOCK_BOOTTIME, &t) != 0) clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<uint64_t>(t.tv_sec) * 1000000000u + static_cast<uint64_t>(t.tv_nsec);
+}
+
+// Milliseconds since the system started, wrapping at 2^32, as the game's timing expects: its
+// first tick is due at once, whatever the interval.
+uint32_t SdlPlatform::TickCount() { return static_cast<uint32_t>(ClockNs() / 1000000u); }
+
 void SdlPlatform::WaitUntil(uint32_t due) {
-  const Clock::time_point now = Clock::now();
-  const auto ahead = static_cast<int32_t>(due - TicksAt(now));
+  const uint64_t now = ClockNs();
+  const uint64_t nowMs = now / 1000000u;
+  const auto ahead = static_cast<int32_t>(due - static_cast<uint32_t>(nowMs));
   if (ahead <= 0) return;
-  // While a drag or the dialog is polled, the shorter sleeps of WaitEvent decide.
-  if (!pending_.empty() || leftHeld_ || dialogPid_ > 0) {
+  // While something else is polled (a drag, a dialog, an opener, a signal) or the wait is
+  // long, the capped sleeps of WaitEvent decide; the loop asks again.
+  if (!pending_.empty() || (gCloseSignal && !signalTold_) || leftHeld_ || dialogPid_ > 0 ||
+      !openers_.empty() || static_cast<uint32_t>(ahead) > kSignalPollMs) {
     WaitEvent(static_cast<uint32_t>(ahead));
     return;
   }
-  // The due moment on the monotonic clock: where the counter comes to read `due`.
-  const auto sinceOrigin =
-      std::chrono::duration_cast<std::chrono::milliseconds>(now - clockOrigin_);
-  const Clock::time_point dueAt = clockOrigin_ + sinceOrigin + std::chrono::milliseconds(ahead);
-  // Whole milliseconds waiting for events, then a short sleep to the due moment itself (an
-  // event that comes in that last fraction of a millisecond waits for it).
-  const auto whole = std::chrono::duration_cast<std::chrono::milliseconds>(dueAt - now).count();
-  if (whole > 0 && SDL_WaitEventTimeout(nullptr, static_cast<int>(whole)) == 1) return;
-  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(dueAt.time_since_epoch());
-  timespec at{static_cast<time_t>(ns.count() / 1000000000),
-              static_cast<long>(ns.count() % 1000000000)};
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+  // The due moment: where the counter comes to read `due`. Whole milliseconds waiting for
+  // events, then a short sleep to that moment itself (an event that comes in that last
+  // fraction of a millisecond waits for it).
+  const uint64_t dueAt = (nowMs + static_cast<uint64_t>(ahead)) * 1000000u;
+  const auto whole = static_cast<int>((dueAt - now) / 1000000u);
+  if (whole > 0 && SDL_WaitEventTimeout(nullptr, whole) == 1) return;
+  for (uint64_t t = ClockNs(); t < dueAt; t = ClockNs()) {
+    const timespec rest{static_cast<time_t>((dueAt - t) / 1000000000u),
+                        static_cast<long>((dueAt - t) % 1000000000u)};
+    nanosleep(&rest, nullptr);
   }
 }
 
@@ -225,6 +247,7 @@ InputSample SdlPlatform::SampleInput() {
   in.down = keys[SDL_SCANCODE_DOWN] != 0;
   in.space = keys[SDL_SCANCODE_SPACE] != 0;
   in.focus = window_ && SDL_GetKeyboardFocus() == window_;
+  MergePads(in);  // the game heeds them only with the focus, as the keys
   return in;
 }
 
