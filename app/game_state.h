@@ -14,9 +14,18 @@
 namespace marovane {
 
 constexpr int CharCount = 3;
-constexpr int kMinSlot = -3 * CharCount;  // -9
-constexpr int kMaxSlot = CharCount + 1;   // 4, the stamp
+constexpr int kCarriedForms = 3;
+constexpr int kMinSlot = -kCarriedForms * CharCount;  // -9
+constexpr int kMaxSlot = CharCount + 1;               // 4, the stamp
 constexpr int kStampSlot = CharCount + 1;
+
+// Object slots: 0 the cursor, 1..3 the characters roaming, 4 the stamp, and character c
+// carried in form m (1..3) the slot -(3 (m - 1) + c): -1..-3 form 1, -4..-6 form 2, -7..-9
+// form 3.
+constexpr int CarriedSlot(int c, int form) { return -(CharCount * (form - 1) + c); }
+// The character and the form of a carried slot (-9..-1).
+constexpr int CarriedChar(int slot) { return (-slot - 1) % CharCount + 1; }
+constexpr int CarriedForm(int slot) { return (-slot - 1) / CharCount + 1; }
 
 // An array indexed directly by an object slot, -9..4.
 template <class T>

@@ -8,6 +8,7 @@
 
 #include "app/game_pictures.h"
 #include "app/game_state.h"
+#include "app/voice_clips.h"
 #include "shell/platform.h"
 #include "gfx/resources.h"
 
@@ -45,9 +46,11 @@ class TMarovaneFm : public GameState, public GamePictures {
   bool LoadBmpRes(const std::string& name, Bitmap& target);
   bool LoadJpgRes(const std::string& name, Bitmap& target);
   void LoadSheet(int slot, const std::string& name, int cols, int rows);
+  // The slot's sheet and steps as the slot table gives them (app/slot_sheets.h).
+  void LoadSlotSheet(int slot);
   void OpenVoice(const std::string& name, int i);
-  void PlayVoice(int i);
-  void PlayVoiceOr(bool flag, int a, int b, int c);
+  void PlayVoice(Voice v);
+  void PlayVoiceOr(bool flag, Voice a, Voice b, Voice c);
   void StopVoice();
   void StartMusic(const std::string& base);
   void MediaPlayer1Notify();

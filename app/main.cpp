@@ -11,6 +11,7 @@
 
 #include "app/lunko_u.h"
 #include "app/main_loop.h"
+#include "app/tick_timing.h"
 #include "shell/replay_recorder.h"
 #include "gfx/resources.h"
 #include "shell/sdl/sdl_platform.h"
@@ -45,7 +46,7 @@ class TickLogPlatform : public SdlPlatform {
   void Present() override {
     if (fm_ && fm_->LastTick != seenTick_) {
       if (ticked_) {
-        const uint32_t due = seenTick_ + fm_->Speed;
+        const uint32_t due = marovane::TickDueAt(seenTick_, fm_->Speed);
         const auto dueAt = origin_ + std::chrono::milliseconds(due);
         log_.emplace_back(
             due,
