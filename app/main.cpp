@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/lunko_u.h"
 #include "app/main_loop.h"
 #include "app/tick_timing.h"
@@ -27,7 +28,8 @@ using Clock = std::chrono::steady_clock;
 // due; one line per tick ("due_ms lateness_us") is written to FILE at exit.
 class TickLogPlatform : public SdlPlatform {
  public:
-  explicit TickLogPlatform(std::string path) : path_(std::move(path)) {}
+  TickLogPlatform(std::string path, const marovane::Options& options)
+      : SdlPlatform(options), path_(std::move(path)) {}
   ~TickLogPlatform() override {
     if (FILE* f = std::fopen(path_.c_str(), "w")) {
       for (const auto& [due, late] : log_) std::fprintf(f, "%u %lld\n", due, late);
@@ -97,9 +99,25 @@ uint64_t SeedFromClock() {
   return static_cast<uint64_t>(wall) ^ (static_cast<uint64_t>(mono) << 17);
 }
 
+// Help and version go to stdout; a failed write (a full disk, a closed pipe) is a failure.
+int Print(const std::string& text) {
+  return std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+  // The options come first: help, version and mistakes need no display.
+  const marovane::CommandLine cmd =
+      marovane::ParseCommandLine(std::vector<std::string>(argv + (argc > 0), argv + argc));
+  switch (cmd.action) {
+    case marovane::CommandLine::Action::Help: return Print(marovane::HelpText());
+    case marovane::CommandLine::Action::Version: return Print(marovane::VersionText());
+    case marovane::CommandLine::Action::Misuse:
+      std::fputs(marovane::MisuseText(cmd).c_str(), stderr);
+      return marovane::kMisuseStatus;
+    case marovane::CommandLine::Action::Run: break;
+  }
   // Without this the window surface silently turns the window into an OpenGL one, which
   // loses its shape.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -121,11 +139,11 @@ int main(int, char**) {
     std::unique_ptr<SdlPlatform> plat;
     TickLogPlatform* tickLog = nullptr;
     if (const char* log = std::getenv("MAROVANE_TICKLOG"); log && *log) {
-      auto p = std::make_unique<TickLogPlatform>(log);
+      auto p = std::make_unique<TickLogPlatform>(log, cmd.options);
       tickLog = p.get();
       plat = std::move(p);
     } else {
-      plat = std::make_unique<SdlPlatform>();
+      plat = std::make_unique<SdlPlatform>(cmd.options);
     }
     // With MAROVANE_REPLAY_OUT=FILE the session's input is recorded for marovane-sim --replay.
     const uint64_t seed = SeedFromClock();

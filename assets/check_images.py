@@ -15,7 +15,15 @@ import sys
 import tempfile
 
 WHITE = (255, 255, 255)
-SPARK = (255, 23, 89)
+GOLD = (250, 208, 66)     # the sparks, the burst dots and the ready friend's heart
+GLINT = (255, 246, 208)   # the light at a spark's heart
+# The spark dot at (1, 14) of BUHIN2, row by row as the game copies it: the
+# 7 x 3 block whole, and strips 2, 5, 3 and 1 px wide of its top row, which
+# must therefore be one colour; the glint sits where the block shows it only
+# inside the heart.
+SPARK_DOT = ("GGGGGGG", "GGCCCGG", "GGGCGGG")
+SPARK_COLOURS = {"G": GOLD, "C": GLINT}
+OLD_RED = (255, 23, 89)   # the former spark and burst colour, read as dirt
 
 # name: (width, height, bits per pixel, columns, rows, is a sprite sheet)
 BMPS = {
@@ -223,10 +231,10 @@ def check_buhin(px, pal, errors):
             if (ax < bx + bw and bx < ax + aw and ay < by + bh and by < ay + ah
                     and not inside):
                 fail("%s overlaps %s" % (an, bn))
+    # read 1, 2 or 3 px wide from one corner: one colour throughout
     dot = colours(px, pal, 148, 14, 3, 3)
-    red = len(dot) == 1 and all(r >= 180 and g <= 90 and b <= 120 for (r, g, b) in dot)
-    if not red:
-        fail("burst dot at (148, 14) is not one red colour: %s" % sorted(dot))
+    if dot != {GOLD}:
+        fail("burst dot at (148, 14) 3x3 is not solid gold %s: %s" % (GOLD, sorted(dot)))
     small = [(str(d), rect(px, 79 + 7 * d, 20, 6, 7)) for d in range(10)]
     all_different(small, "small digits", fail)
     blank = rect(px, 149, 20, 6, 7)
@@ -262,9 +270,12 @@ def check_buhin2(px, pal, errors):
     def fail(msg):
         errors.append("BUHIN2.bmp: " + msg)
 
-    spark = colours(px, pal, 1, 14, 7, 3)
-    if spark != {SPARK}:
-        fail("spark dot at (1, 14) 7x3 is not solid %s: %s" % (SPARK, sorted(spark)))
+    wrong = ["(%d, %d) is %s" % (1 + i, 14 + j, pal[px[14 + j][1 + i]])
+             for j, row in enumerate(SPARK_DOT) for i, ch in enumerate(row)
+             if pal[px[14 + j][1 + i]] != SPARK_COLOURS[ch]]
+    if wrong:
+        fail("spark dot at (1, 14) 7x3 is not gold %s with its glint %s as in %s: %s"
+             % (GOLD, GLINT, "/".join(SPARK_DOT), ", ".join(wrong)))
     for c in (1, 2, 3):
         y = 3 * (c - 1)
         full, empty = colours(px, pal, 0, y, 42, 3), colours(px, pal, 42, y, 42, 3)
@@ -273,8 +284,9 @@ def check_buhin2(px, pal, errors):
         band = 14 * c - 5
         frames = [(str(f), rect(px, 13 * f, band, 13, 14)) for f in range(3)]
         all_different(frames, "ready marks of character %d:" % c, fail)
-        if SPARK not in colours(px, pal, 0, band, 39, 14):
-            fail("ready marks of character %d hold no heart colour" % c)
+        for f in range(3):
+            if GOLD not in colours(px, pal, 13 * f, band, 13, 14):
+                fail("ready mark %d of character %d holds no gold heart" % (f, c))
 
 
 def check_jpeg(name, data, errors):
@@ -360,6 +372,16 @@ def _set_pixel4(data, x, y, index):
         data[off] = (data[off] & 0xF0) | index
 
 
+def _fill4(data, x, y, w, h, index):
+    for j in range(y, y + h):
+        for i in range(x, x + w):
+            _set_pixel4(data, i, j, index)
+
+
+def _palette_index(data, rgb):
+    return Bmp(bytes(data)).palette.index(rgb)
+
+
 def _white_index(data):
     return Bmp(bytes(data)).palette.index(WHITE)
 
@@ -370,7 +392,11 @@ def self_test(d):
         ("124-byte header", "JIKI1.bmp", lambda b: b.__setitem__(slice(14, 18), struct.pack("<I", 124))),
         ("8 bits per pixel", "BASE.bmp", lambda b: b.__setitem__(slice(28, 30), struct.pack("<H", 8))),
         ("spark dot pixel", "BUHIN2.bmp", lambda b: _set_pixel4(b, 3, 15, (Bmp(bytes(b)).indices()[15][3] + 1) % 16)),
+        ("spark dot old red", "BUHIN2.bmp", lambda b: _fill4(b, 1, 14, 7, 3, _palette_index(b, OLD_RED))),
+        ("spark glint gone", "BUHIN2.bmp", lambda b: _set_pixel4(b, 4, 15, _palette_index(b, GOLD))),
         ("burst dot pixel", "BUHIN.bmp", lambda b: _set_pixel4(b, 149, 15, 0)),
+        ("burst dot old red", "BUHIN.bmp", lambda b: _fill4(b, 146, 12, 8, 7, _palette_index(b, OLD_RED))),
+        ("ready mark not gold", "BUHIN2.bmp", lambda b: _fill4(b, 13, 37, 13, 14, _palette_index(b, OLD_RED))),
         ("hole in a sprite", "JIKI2.bmp", lambda b: _set_pixel4(b, 51 + 103 * 2, 60, _white_index(b))),
         ("swapped 1-bit table", "YP.bmp", lambda b: b.__setitem__(slice(54, 62), bytes([255, 255, 255, 0, 0, 0, 0, 0]))),
         ("progressive JPEG", "A2.jpg", lambda b: b.__setitem__(b.find(b"\xff\xc0") + 1, 0xC2)),

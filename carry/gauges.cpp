@@ -1,4 +1,4 @@
-// Gauges A and B, the heart bars and the ready state, and the burst of red dots.
+// Gauges A and B, the heart bars and the ready state, and the burst of dots.
 #include "app/lunko_u.h"
 #include "carry/gauge_rule.h"
 #include "hud/skin_layout.h"

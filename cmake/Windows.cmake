@@ -58,7 +58,7 @@ set_target_properties(marovane_win PROPERTIES OUTPUT_NAME marovane)
 target_link_libraries(marovane_win PRIVATE marovane_game marovane_win32 marovane_resources)
 
 # The music and the manual beside the executable, where the game looks for them, and the zip
-# that carries the three together in one folder.
+# that carries them together in one folder with the licence.
 set(game_dir ${CMAKE_BINARY_DIR}/Marovane)
 math(EXPR bits "${CMAKE_SIZEOF_VOID_P} * 8")
 set(zip ${CMAKE_BINARY_DIR}/marovane-win${bits}.zip)
@@ -72,7 +72,8 @@ add_custom_command(OUTPUT ${zip}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${game_dir}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${game_dir}
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:marovane_win> ${beside} ${game_dir}
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/LICENSE ${game_dir}/LICENSE.txt
   COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip Marovane
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  DEPENDS marovane_win ${beside} VERBATIM)
+  DEPENDS marovane_win ${beside} ${CMAKE_SOURCE_DIR}/LICENSE VERBATIM)
 add_custom_target(marovane_zip ALL DEPENDS ${zip})

@@ -220,12 +220,6 @@ std::vector<std::string> Words(const std::string& line) {
   return w;
 }
 
-std::string Bits(const std::vector<bool>& v) {
-  std::string t;
-  for (bool b : v) t += b ? " 1" : " 0";
-  return t;
-}
-
 }  // namespace
 
 const char* PolledKeyName(PolledKey k) {

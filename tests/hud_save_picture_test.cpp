@@ -4,7 +4,8 @@
 #ifdef _WIN32
 #define NOMINMAX
 #include <windows.h>
-#undef CreateWindow  // the platform interface's method
+#undef CreateWindow  // the platform interface's methods
+#undef ReplaceFile
 #else
 #include <spawn.h>
 #include <sys/wait.h>

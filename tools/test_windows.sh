@@ -8,7 +8,8 @@
 #     xdotool;
 #  5. a smoke test of the real marovane.exe from its zip: it waits between ticks, its X shape
 #     is the outline, held arrow keys move the view, a drag moves the window, the title plate
-#     opens the manual, the close box sounds z100 and writes Sarn_sys.ini beside it.
+#     opens the manual, the close box sounds z100 and writes Sarn_sys.ini beside it; its
+#     options' exit statuses.
 # Music cannot be checked here: Wine has no MIDI synthesiser on this machine.
 #   tools/test_windows.sh [i686] [x86_64]     (default: both; the smoke test runs on i686)
 # Prints a summary; exits non-zero when anything failed.
@@ -248,6 +249,19 @@ smoke() {
     [ -f "$game/Marovane/Manual.txt" ] &&
     report PASS "zip holds marovane.exe with Lunko.mid and Manual.txt beside it" ||
     report FAIL "zip holds marovane.exe with Lunko.mid and Manual.txt beside it"
+  [ -f "$game/Marovane/LICENSE.txt" ] && report PASS "zip holds LICENSE.txt" ||
+    report FAIL "zip holds LICENSE.txt"
+  # The options: the version on stdout with status 0, a mistake in one line of stderr with 2.
+  local status=0 out
+  out=$(cd "$game/Marovane" && wine ./marovane.exe --version 2>/dev/null) || status=$?
+  [ "$status" -eq 0 ] && [[ "$(head -n1 <<<"$out")" == "marovane "[0-9]* ]] &&
+    report PASS "marovane.exe --version" "$(head -n1 <<<"$out" | tr -d '\r')" ||
+    report FAIL "marovane.exe --version" "status $status: $out"
+  status=0
+  out=$(cd "$game/Marovane" && wine ./marovane.exe --scale 9 2>&1 >/dev/null) || status=$?
+  [ "$status" -eq 2 ] && [ "$(wc -l <<<"$out")" -eq 1 ] && [[ "$out" == *"usage: marovane"* ]] &&
+    report PASS "marovane.exe --scale 9" "status 2" ||
+    report FAIL "marovane.exe --scale 9" "status $status: $out"
   if [ ! -f "$root/assets/res/BASE.bmp" ] && [ ! -f "$root/assets/res/base.bmp" ]; then
     report SKIP "smoke test of marovane.exe" "the art is not in assets/res yet"
     return

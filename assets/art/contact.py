@@ -133,10 +133,10 @@ def world_sample():
         sub = w[y0:y0 + 71, x0:x0 + 71]
         sub[m] = reveal[y0:y0 + 71, x0:x0 + 71][m]
     # burst dots behind the carried friend
-    red = load("BUHIN.bmp")[14, 148]
+    parts = load("BUHIN.bmp")
     for k, (x, y, s) in enumerate([(1230, 560, 1), (1236, 557, 2), (1242, 561, 1), (1248, 556, 3),
                                    (1250, 552, 1), (1253, 559, 1)]):
-        w[y - s // 2:y - s // 2 + s, x - s // 2:x - s // 2 + s] = red
+        w[y - s // 2:y - s // 2 + s, x - s // 2:x - s // 2 + s] = parts[14:14 + s, 148:148 + s]
     sheets = {n: load(n + ".bmp") for n in SPRITES}
     masked(w, sheets["JIKI1"], 103 * 2, 0, 103, 140, 960, 420)
     masked(w, sheets["JIKI2"], 103 * 1, 140, 103, 140, 1330, 250)
@@ -144,14 +144,13 @@ def world_sample():
     masked(w, sheets["JIKI21"], 127 * 1, 127 * 1, 127, 127, 1180, 560)
     masked(w, sheets["JIKI0"], 25 * 2, 0, 25, 25, 900, 200)
     masked(w, sheets["JIKI32"], 109 * 1, 109 * 2, 109, 109, 1200, 170)
-    # spark hearts round the ready friend
-    spark = load("BUHIN2.bmp")[14, 1]
-    rows = {-2: (-2, -1, 1, 2), -1: range(-3, 4), 0: range(-3, 4), 1: range(-3, 4),
-            2: range(-2, 3), 3: range(-1, 2), 4: (0,)}
+    # spark hearts round the ready friend, copied out of BUHIN2 as the game
+    # copies them: (width, height, dx, dy) of strips taken from (1, 14)
+    parts2 = load("BUHIN2.bmp")
+    copies = [(7, 3, -3, -1), (2, 1, -2, -2), (2, 1, 1, -2), (5, 1, -2, 2), (3, 1, -1, 3), (1, 1, 0, 4)]
     for (x, y) in ((1150, 130), (1262, 150), (1236, 222)):
-        for dy, xs in rows.items():
-            for dx in xs:
-                w[y + dy, x + dx] = spark
+        for (cw, ch, dx, dy) in copies:
+            w[y + dy:y + dy + ch, x + dx:x + dx + cw] = parts2[14:14 + ch, 1:1 + cw]
     return w[60:60 + 559, 810:810 + 643]
 
 

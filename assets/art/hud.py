@@ -15,12 +15,14 @@ PAL = [
     (92, 88, 128),    # 3 mid
     (140, 134, 182),  # 4 light
     (212, 208, 240),  # 5 pale
+    # the friends' colours and their dark shades; the dark shades are also the
+    # empty part of the heart bars, so they stay well below the colours
     (74, 146, 238),   # 6 blue
-    (32, 70, 150),    # 7 blue dark
+    (20, 40, 104),    # 7 blue dark
     (246, 122, 182),  # 8 pink
-    (150, 40, 100),   # 9 pink dark
+    (96, 18, 62),     # 9 pink dark
     (250, 208, 66),   # 10 yellow
-    (150, 112, 14),   # 11 yellow dark
+    (92, 64, 8),      # 11 yellow dark
     (255, 23, 89),    # 12 heart red
     (70, 226, 186),   # 13 mint
     (255, 150, 44),   # 14 orange
@@ -28,6 +30,30 @@ PAL = [
 ]
 INK, DARK, MD, MID, LT, PALE, BLUE, BLUED, PINK, PINKD, YEL, YELD, RED, MINT, ORNG, TEAL = range(16)
 CHAR = {1: (BLUE, BLUED), 2: (PINK, PINKD), 3: (YEL, YELD)}
+GOLD = YEL  # the ready friend's heart, its sparks and the burst dots
+
+# Colours beyond the shared sixteen. The skin never shows them; a part sheet
+# that uses one carries it in its colour table in place of a shared colour
+# that sheet does not use (see sheet_palette).
+GLINT = 16
+EXTRA = {GLINT: (255, 246, 208)}  # warm near-white: the light at a spark's heart
+
+
+def sheet_palette(idx):
+    """The 16-entry colour table of a part sheet and its pixels re-indexed to
+    it: the shared palette, each extra colour the sheet uses moved into the
+    first slot whose shared colour the sheet leaves unused."""
+    idx = np.asarray(idx)
+    used = set(np.unique(idx).tolist())
+    pal = list(PAL)
+    out = idx.copy()
+    free = [i for i in range(len(PAL)) if i not in used]
+    for extra in sorted(i for i in used if i >= len(PAL)):
+        assert free, "no free colour slot for extra colour %d" % extra
+        slot = free.pop(0)
+        pal[slot] = EXTRA[extra]
+        out[idx == extra] = slot
+    return out, pal
 
 BIG_HEART = [
     ".............",
@@ -45,15 +71,55 @@ BIG_HEART = [
     ".....oro.....",
     "......o......",
 ]
-SMALL_HEART = [
+
+# The ready mark: a golden heart, lit from the upper left (g gold, s its
+# orange shade, c the glint, o the outline). Rows 5..7, columns 1..7 are the
+# spark dot that the game copies out of character 1's first frame: gold, with
+# the glint in a small heart of its own where the spark is more than 1 px.
+GOLD_HEART = [
+    ".............",
+    "..ooo...ooo..",
+    ".ogggo.ogggo.",
+    "oggccgoggggso",
+    "ogccggggggsso",
+    "oggggggggggso",
+    "oggcccgggggso",
+    "ogggcggggggso",
+    ".ogggggggsso.",
+    "..oggggggso..",
+    "...oggggso...",
+    "....oggso....",
+    ".....oso.....",
+    "......o......",
+]
+# the bright beat: no shade, wider glints, and twinkles round the heart (t)
+GOLD_HEART_LIT = [
+    "......t......",
+    "..ooo.t.ooo..",
+    ".occgo.ogggo.",
+    "occcggoggggco",
+    "occggggggggco",
+    "oggggggggggco",
+    "oggcccggggggo",
+    "ogggcgggggggo",
+    ".ogggggggggo.",
+    "..oggggggso..",
+    ".t.oggggso.t.",
+    "ttt.oggso.ttt",
+    ".t...oso...t.",
+    "......o......",
+]
+SMALL_GOLD_HEART = [
     ".oo.oo.",
-    "orrorro",
-    "orhrrro",
-    "orrrrro",
-    ".orrro.",
-    "..oro..",
+    "occoggo",
+    "ocggggo",
+    "oggcgso",
+    ".oggso.",
+    "..oso..",
     "...o...",
 ]
+SPARK_X, SPARK_Y = 1, 14       # the spark dot in BUHIN2, 7 x 3
+SPARK_DOT = ["ggggggg", "ggcccgg", "gggcggg"]
 
 
 def put_art(cv, rows, x, y, colours):
@@ -73,6 +139,13 @@ def put35(cv, s, x, y, i, shadow=None):
 
 def tiny_heart(cv, x, y, i):
     put_art(cv, [".o.o.", "ooooo", "ooooo", ".ooo.", "..o.."], x, y, {"o": i})
+
+
+# the whole-unit mark behind a total, and the milli-unit mark behind a score:
+# a lower-case m (as in mm, mg) before a smaller heart, so it reads as a
+# thousandth of the whole heart, never as M for million
+UNIT_HEART = [".oo.oo.", "ooooooo", "ooooooo", ".ooooo.", "..ooo..", "...o..."]
+MILLI_M = ["oo.o.", "o.o.o", "o.o.o", "o.o.o"]
 
 
 # ---------------------------------------------------------------- parts
@@ -165,7 +238,7 @@ def make_buhin():
         button(cv, 26 * look, 23, look, False)
     next_mark(cv, 79, 12, False)
     next_mark(cv, 112, 12, True)
-    cv.fill(146, 12, 8, 7, RED)          # burst dot
+    cv.fill(146, 12, 8, 7, GOLD)         # burst dot: one colour, read 1..3 px from (148, 14)
     # small digits and blank
     for d in range(10):
         x = 79 + 7 * d
@@ -186,21 +259,14 @@ def make_buhin():
 
 
 def ready_frame(cv, x, y, c, frame):
+    """Frame 0 the heart at rest, 1 the bright beat, 2 the heart drawn in."""
     col, dark = CHAR[c]
     cv.fill(x, y, 13, 14, col)
-    if frame == 2:
-        put_art(cv, SMALL_HEART, x + 3, y + 4, {"o": INK, "r": RED, "h": PALE})
-    else:
-        cmap = {"o": INK, "r": RED, "h": PALE}
-        put_art(cv, BIG_HEART, x, y, cmap)
-        if frame == 1:   # glint and a sparkle: the pulse's bright beat
-            cv.a[y + 3, x + 9] = PALE
-            cv.a[y + 4, x + 9] = PALE
-            cv.a[y + 4, x + 10] = PALE
-            for j, row in enumerate(BIG_HEART):
-                for i, ch in enumerate(row):
-                    if ch == "o":
-                        cv.a[y + j, x + i] = PALE
+    # twinkles stand out in the glint's colour, except on the yellow friend's
+    # ground, where they are drawn in the heart's shade
+    cmap = {"o": INK, "g": GOLD, "s": ORNG, "c": GLINT, "t": GLINT if c != 3 else ORNG}
+    art = (GOLD_HEART, GOLD_HEART_LIT, SMALL_GOLD_HEART)[frame]
+    put_art(cv, art, x + (3 if frame == 2 else 0), y + (4 if frame == 2 else 0), cmap)
 
 
 def make_buhin2():
@@ -211,8 +277,9 @@ def make_buhin2():
         cv.fill(42, 3 * (c - 1), 42, 3, dark)
         for f in range(3):
             ready_frame(cv, 13 * f, 14 * c - 5, c, f)
-    # the spark dot: must stay one solid colour
-    assert (cv.a[14:17, 1:8] == RED).all()
+    # the spark dot lies in character 1's first ready mark, which draws it
+    want = np.array([[{"g": GOLD, "c": GLINT}[ch] for ch in row] for row in SPARK_DOT])
+    assert (cv.a[SPARK_Y:SPARK_Y + 3, SPARK_X:SPARK_X + 7] == want).all()
     return cv.a
 
 
@@ -354,7 +421,7 @@ def make_base(buhin, buhin2):
     cv.fill(664, 115, 116, 1, DARK)
     cv.fill(664, 116, 116, 1, MID)
     # ---- gauge panel
-    put35(cv, "ENERGY", 703, 121, PALE, INK)
+    put35(cv, "CATCH", 703, 121, PALE, INK)
     well(cv, 700, 129, 81, 8)
     cv.a[130:136, 701:780] = buhin[5:11, 80:159]
     well(cv, 715, 142, 64, 4)
@@ -378,10 +445,11 @@ def make_base(buhin, buhin2):
         # empty heart slot where the ready mark appears
         put_art(cv, BIG_HEART, 671, Y + 8, {"o": dark})
         put35(cv, str(c), 665, Y + 8, dark)
-        # heart bar
+        # heart bar, in a frame of the friend's colour: the bright part is
+        # what is filled, the dark part inside the frame what is still empty
         tiny_heart(cv, 691, Y + 2, RED)
         put35(cv, "LOVE", 698, Y + 2, LT)
-        well(cv, 690, Y + 8, 44, 5, INK)
+        cv.frame(690, Y + 8, 44, 5, col)
         cv.a[Y + 9:Y + 12, 691:733] = buhin2[3 * (c - 1):3 * c, 42:84]
         # label place
         cv.a[Y + 4:Y + 15, 737:780] = buhin[56:67, 0:43]
@@ -389,19 +457,18 @@ def make_base(buhin, buhin2):
         well(cv, 706, Y + 15, 66, 9)
         for k in range(9):
             cv.a[Y + 16:Y + 23, 708 + 7 * k:714 + 7 * k] = buhin[20:27, 149:155]
-        put35(cv, "M", 773, Y + 17, LT)
-        tiny_heart(cv, 777, Y + 17, col)
+        put_art(cv, MILLI_M, 773, Y + 18, {"o": LT})
+        tiny_heart(cv, 779, Y + 17, col)
         # total row: ten cells 706..774 and a whole-heart mark
         well(cv, 704, Y + 25, 73, 9)
         for k in range(10):
             cv.a[Y + 26:Y + 33, 706 + 7 * k:712 + 7 * k] = buhin[20:27, 149:155]
-        put_art(cv, [".oo.oo.", "ooooooo", "ooooooo", ".ooooo.", "..ooo..", "...o..."],
-                777, Y + 26, {"o": col})
+        put_art(cv, UNIT_HEART, 777, Y + 26, {"o": col})
         put35(cv, "TOTAL", 670, Y + 27, PALE)
     # ---- hint area
     cv.fill(661, 318, 123, 1, DARK)
     cv.fill(661, 319, 123, 1, MID)
-    lines = ["ARROWS: STEER THE BALL", "FULL ENERGY: BUMP A FRIEND", "SPACE: LET YOUR FRIEND GO"]
+    lines = ["ARROWS: STEER THE BALL", "CATCH FULL: BUMP A FRIEND", "SPACE: LET YOUR FRIEND GO"]
     for k, s in enumerate(lines):
         put35(cv, s, 665, 328 + 9 * k, LT if k % 2 else PALE, INK)
     mini_friends(cv, 357)

@@ -34,9 +34,13 @@ def palette(c):
             SHARED["heart"], BALL[0], BALL[1], BALL[2], BALL[3]]
 
 
+# the last entry is the cursor's halo: a light ring round the dark ball, so that
+# it reads over the dark and colourful parts of the revealed picture as well as
+# over the faded one (254, not 255: pure white is the transparent key)
 BALL_PAL = [(255, 255, 255), BALL[0], BALL[1], BALL[2], BALL[3], (16, 12, 22),
             (200, 40, 90), (255, 90, 140), (120, 30, 60), (70, 66, 90), (44, 40, 58),
-            (90, 86, 116), (134, 130, 166), (190, 186, 214), (230, 228, 244), (8, 6, 12)]
+            (90, 86, 116), (134, 130, 166), (190, 186, 214), (230, 228, 244), (254, 254, 254)]
+HALO = 15
 
 
 # ----------------------------------------------------------------- helpers
@@ -356,15 +360,38 @@ def render_sheet(cols, rows, fw, fh, pal, draw_frame):
     return out
 
 
+def halo(idx, fw, fh, colour, white=0):
+    """A 1-px ring in `colour` round the sprite of every frame (its
+    8-neighbourhood), kept inside the frame."""
+    out = idx.copy()
+    h, w = idx.shape
+    for y0 in range(0, h, fh):
+        for x0 in range(0, w, fw):
+            fr = idx[y0:y0 + fh, x0:x0 + fw]
+            m = fr != white
+            d = m.copy()
+            for dy in (-1, 0, 1):
+                for dx in (-1, 0, 1):
+                    sh = np.zeros_like(m)
+                    sh[max(dy, 0):fh + min(dy, 0), max(dx, 0):fw + min(dx, 0)] = \
+                        m[max(-dy, 0):fh + min(-dy, 0), max(-dx, 0):fw + min(-dx, 0)]
+                    d |= sh
+            ring = d & ~m
+            assert not (ring[0].any() or ring[-1].any() or ring[:, 0].any() or ring[:, -1].any())
+            out[y0:y0 + fh, x0:x0 + fw][ring] = colour
+    return out
+
+
 def cursor_sheet():
     def f(cr, i, j):
-        draw_ball(cr, 12.5, 12.5, 6.6, i * math.pi / 32 * 2, pulse=0.1 * (i % 2),
+        # a little smaller than the frame allows, to leave room for the halo
+        draw_ball(cr, 12.5, 12.5, 6.0, i * math.pi / 32 * 2, pulse=0.1 * (i % 2),
                   lw=1.1)
         # glint
-        ell(cr, 10.3, 10.1, 1.5, 1.1)
+        ell(cr, 10.5, 10.3, 1.4, 1.0)
         cr.set_source_rgb(*rgb01(BALL[3]))
         cr.fill()
-    return render_sheet(4, 1, 25, 25, BALL_PAL, f)
+    return halo(render_sheet(4, 1, 25, 25, BALL_PAL, f), 25, 25, HALO)
 
 
 ROAM_VIEW = ["back", "right", "front", "right"]

@@ -18,7 +18,7 @@ constexpr uint8_t kShapeCutoff = 128;
 
 }  // namespace
 
-SdlPlatform::SdlPlatform() {
+SdlPlatform::SdlPlatform(const Options& options) : options_(options) {
   surface_.damage = &damage_;
   OpenAudio();
 }

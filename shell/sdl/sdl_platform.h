@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "shell/host_files.h"
+#include "shell/options.h"
 #include "shell/platform.h"
 
 namespace marovane {
@@ -18,8 +19,8 @@ namespace marovane {
 class SdlPlatform : public Platform {
  public:
   // Expects SDL's video subsystem to be initialised; opens the audio device itself (running
-  // silently when there is none).
-  SdlPlatform();
+  // silently when there is none). `options` are the command line's choices.
+  explicit SdlPlatform(const Options& options = {});
   ~SdlPlatform() override;
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
@@ -62,6 +63,8 @@ class SdlPlatform : public Platform {
   bool FileExists(const std::string& path) override { return host::FileExists(path); }
   bool DirAcceptsWrites(const std::string& dir) override { return host::DirAcceptsWrites(dir); }
 
+  const Options& options() const { return options_; }
+
  private:
   void OpenAudio();
   bool Translate(const SDL_Event& ev, Event& e);
@@ -71,6 +74,7 @@ class SdlPlatform : public Platform {
   bool SpawnDialog(const std::vector<std::string>& argv);
   void FinishDialogWithoutProgram(const std::string& suggestedPath);
 
+  Options options_;
   SDL_Window* window_ = nullptr;
   bool shaped_ = false;     // the window was created as a shaped window
   bool hasShape_ = false;   // its shape has been applied

@@ -1,6 +1,8 @@
 // The host's files on Windows: wide paths, and the atomic replace done with CreateFileW,
 // FlushFileBuffers and MoveFileExW, step for step as elsewhere.
 #include <windows.h>
+#undef CreateWindow  // the interface's methods, not the Win32 macros
+#undef ReplaceFile
 #include <process.h>
 
 #include <algorithm>

@@ -115,7 +115,8 @@ std::vector<Rect> RectsToPush(const std::vector<Rect>& damage, int width, int he
   return out;
 }
 
-Win32Platform::Win32Platform(HINSTANCE instance) : instance_(instance) {
+Win32Platform::Win32Platform(HINSTANCE instance, const Options& options)
+    : options_(options), instance_(instance) {
   surface_.damage = &damage_;
   // Waits end within a millisecond of their timeout instead of the default 15.6 ms steps.
   timeBeginPeriod(1);

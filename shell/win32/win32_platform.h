@@ -3,7 +3,8 @@
 #pragma once
 
 #include <windows.h>
-#undef CreateWindow  // the interface's method, not the Win32 macro
+#undef CreateWindow  // the interface's methods, not the Win32 macros
+#undef ReplaceFile
 
 #include <atomic>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "shell/host_files.h"
+#include "shell/options.h"
 #include "shell/platform.h"
 
 namespace marovane::win32 {
@@ -31,7 +33,8 @@ int GameKey(WPARAM virtualKey);
 
 class Win32Platform final : public Platform {
  public:
-  explicit Win32Platform(HINSTANCE instance);
+  // `options` are the command line's choices.
+  explicit Win32Platform(HINSTANCE instance, const Options& options = {});
   ~Win32Platform() override;
   Win32Platform(const Win32Platform&) = delete;
   Win32Platform& operator=(const Win32Platform&) = delete;
@@ -39,6 +42,7 @@ class Win32Platform final : public Platform {
   void CreateWindow(int w, int h, const std::string& title) override;
   void ShowWindow() override;
   Bitmap& Surface() override { return surface_; }
+  const Options& options() const { return options_; }
   void Present() override;
   void SetWindowShape(const std::vector<Rect>& boxes) override;
   Point WindowPos() override;
@@ -83,6 +87,7 @@ class Win32Platform final : public Platform {
   std::function<void()> onEndSession;
 
  private:
+  Options options_;
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
   void Push(Event e);

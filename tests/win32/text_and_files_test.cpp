@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#undef CreateWindow  // the platform interface's methods
+#undef ReplaceFile
 
 #include <filesystem>
 #include <string>
 
-#include "hud/records.h"
+#include "shell/host_files.h"
 #include "shell/paths.h"
 #include "shell/win32/wide.h"
 
@@ -72,12 +74,12 @@ TEST(Files, AtomicReplaceUsesTheWideName) {
   WideTempDir dir;
   const std::string path = dir.utf8 + "\xC3\xA9t\xC3\xA9.ini";  // "été.ini"
   std::string error;
-  ASSERT_TRUE(WriteFileAtomic(path, "one", error)) << error;
+  ASSERT_TRUE(host::ReplaceFile(path, "one", error)) << error;
   EXPECT_NE(GetFileAttributesW((dir.wide + L"\u00E9t\u00E9.ini").c_str()),
             INVALID_FILE_ATTRIBUTES);
   // A second write replaces the first: Windows renames do not replace by themselves.
-  ASSERT_TRUE(WriteFileAtomic(path, "second", error)) << error;
-  EXPECT_EQ(ReadWholeFile(path).value_or("?"), "second");
+  ASSERT_TRUE(host::ReplaceFile(path, "second", error)) << error;
+  EXPECT_EQ(host::ReadFile(path, 1 << 20).bytes, "second");
   // Nothing but the file is left behind.
   int files = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.wide)) ++files;
@@ -87,16 +89,16 @@ TEST(Files, AtomicReplaceUsesTheWideName) {
 TEST(Files, ReportsAMissingFolderByName) {
   WideTempDir dir;
   std::string error;
-  EXPECT_FALSE(WriteFileAtomic(dir.utf8 + "no\\such\\f", "x", error));
+  EXPECT_FALSE(host::ReplaceFile(dir.utf8 + "no\\such\\f", "x", error));
   EXPECT_NE(error.find("no\\such"), std::string::npos) << error;
-  EXPECT_FALSE(ReadWholeFile(dir.utf8 + "absent").has_value());
+  EXPECT_EQ(host::ReadFile(dir.utf8 + "absent", 1 << 20).status, FileRead::Status::Missing);
 }
 
 TEST(Files, ProbesAFolderWithoutLeavingTheProbe) {
   WideTempDir dir;
-  EXPECT_TRUE(DirAcceptsWrites(dir.utf8));
+  EXPECT_TRUE(host::DirAcceptsWrites(dir.utf8));
   EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(dir.wide)));
-  EXPECT_FALSE(DirAcceptsWrites(dir.utf8 + "absent\\"));
+  EXPECT_FALSE(host::DirAcceptsWrites(dir.utf8 + "absent\\"));
 }
 
 TEST(Files, GamePathsReachTheFileSystemAsUtf8) {
@@ -115,11 +117,11 @@ TEST(Files, PathsLongerThanMaxPathWork) {
   ASSERT_TRUE(std::filesystem::create_directories(deepPath));
   const std::string file = deep + "Sarn_sys.ini";
   std::string error;
-  ASSERT_TRUE(WriteFileAtomic(file, "[records]\n", error)) << error;
-  ASSERT_TRUE(WriteFileAtomic(file, "[records]\nspeed=55\n", error)) << error;
-  EXPECT_EQ(ReadWholeFile(file).value_or("?"), "[records]\nspeed=55\n");
+  ASSERT_TRUE(host::ReplaceFile(file, "[records]\n", error)) << error;
+  ASSERT_TRUE(host::ReplaceFile(file, "[records]\nspeed=55\n", error)) << error;
+  EXPECT_EQ(host::ReadFile(file, 1 << 20).bytes, "[records]\nspeed=55\n");
   EXPECT_TRUE(std::filesystem::is_regular_file(PathFromUtf8(file)));
-  EXPECT_TRUE(DirAcceptsWrites(deep));
+  EXPECT_TRUE(host::DirAcceptsWrites(deep));
 }
 
 }  // namespace

@@ -1,0 +1,35 @@
+// The game's few command-line options: --help, --version and --scale N. Parsed before the
+// platform starts, so that asking for help needs no display.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "shell/options.h"
+
+namespace marovane {
+
+struct CommandLine {
+  enum class Action {
+    Run,      // start the game with `options`
+    Help,     // print HelpText() on stdout, exit 0
+    Version,  // print VersionText() on stdout, exit 0
+    Misuse,   // print `error` and UsageLine() on stderr, exit 2
+  };
+  Action action = Action::Run;
+  Options options;
+  std::string error;  // for Misuse: what was wrong, e.g. "unknown option '--x'"
+};
+
+constexpr int kMisuseStatus = 2;
+
+// The arguments after the program's name. Options are taken in order and the first --help,
+// --version or mistake decides; a repeated --scale takes the last value.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+std::string HelpText();     // one screen of lines, each ending in '\n'
+std::string VersionText();  // "marovane VERSION\n" and the licence
+// For Misuse: the mistake and the usage, on one line ending in '\n'.
+std::string MisuseText(const CommandLine& line);
+
+}  // namespace marovane

@@ -1,0 +1,105 @@
+// The command line: which arguments run the game, print help or the version, or are refused.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/command_line.h"
+
+namespace marovane {
+namespace {
+
+using Action = CommandLine::Action;
+
+struct Case {
+  std::vector<std::string> args;
+  Action action;
+  int scale;          // for Run
+  const char* error;  // for Misuse: a part of the message
+};
+
+class ParseCommandLineTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ParseCommandLineTest, ActionScaleAndMessage) {
+  const Case& c = GetParam();
+  const CommandLine line = ParseCommandLine(c.args);
+  EXPECT_EQ(line.action, c.action);
+  if (c.action == Action::Run) {
+    EXPECT_EQ(line.options.scale, c.scale);
+  }
+  if (c.action == Action::Misuse) {
+    EXPECT_NE(line.error.find(c.error), std::string::npos) << line.error;
+  } else {
+    EXPECT_TRUE(line.error.empty()) << line.error;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ParseCommandLineTest,
+    ::testing::Values(
+        // No option: the game as always, scale chosen automatically.
+        Case{{}, Action::Run, 0, ""},
+        Case{{"--scale", "1"}, Action::Run, 1, ""},
+        Case{{"--scale", "4"}, Action::Run, 4, ""},
+        Case{{"--scale=3"}, Action::Run, 3, ""},
+        Case{{"--scale", "2", "--scale", "3"}, Action::Run, 3, ""},
+        Case{{"--help"}, Action::Help, 0, ""},
+        Case{{"-h"}, Action::Help, 0, ""},
+        Case{{"--version"}, Action::Version, 0, ""},
+        // The first deciding argument wins, in order.
+        Case{{"--scale", "2", "--help"}, Action::Help, 0, ""},
+        Case{{"--version", "--bogus"}, Action::Version, 0, ""},
+        Case{{"--bogus", "--help"}, Action::Misuse, 0, "unknown option '--bogus'"},
+        Case{{"-x"}, Action::Misuse, 0, "unknown option '-x'"},
+        Case{{"--Help"}, Action::Misuse, 0, "unknown option '--Help'"},
+        Case{{"--scal", "2"}, Action::Misuse, 0, "unknown option '--scal'"},
+        Case{{"game.ini"}, Action::Misuse, 0, "unexpected argument 'game.ini'"},
+        Case{{""}, Action::Misuse, 0, "unexpected argument ''"},
+        // Scale values outside 1..4 or not whole numbers.
+        Case{{"--scale"}, Action::Misuse, 0, "'--scale' needs a value"},
+        Case{{"--scale", "0"}, Action::Misuse, 0, "bad scale '0'"},
+        Case{{"--scale", "5"}, Action::Misuse, 0, "bad scale '5'"},
+        Case{{"--scale", "-1"}, Action::Misuse, 0, "bad scale '-1'"},
+        Case{{"--scale", "2x"}, Action::Misuse, 0, "bad scale '2x'"},
+        Case{{"--scale", " 2"}, Action::Misuse, 0, "bad scale ' 2'"},
+        Case{{"--scale", "1.5"}, Action::Misuse, 0, "bad scale '1.5'"},
+        Case{{"--scale", "99999999999999999999"}, Action::Misuse, 0, "bad scale"},
+        Case{{"--scale="}, Action::Misuse, 0, "bad scale ''"},
+        Case{{"--scale", "--help"}, Action::Misuse, 0, "bad scale '--help'"},
+        Case{{"--scale", "2", "--scale", "9"}, Action::Misuse, 0, "bad scale '9'"}));
+
+// One screen: at most 24 lines of at most 80 columns, every line ended.
+void ExpectOneScreen(const std::string& text) {
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.back(), '\n');
+  std::istringstream in(text);
+  std::string row;
+  int rows = 0;
+  while (std::getline(in, row)) {
+    ++rows;
+    EXPECT_LE(row.size(), 80u) << row;
+  }
+  EXPECT_LE(rows, 24);
+}
+
+TEST(CommandLineText, HelpNamesEveryOptionOnOneScreen) {
+  const std::string help = HelpText();
+  ExpectOneScreen(help);
+  for (const char* option : {"--scale N", "--help", "--version"})
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
+TEST(CommandLineText, VersionStartsWithTheBuildsVersion) {
+  const std::string version = VersionText();
+  ExpectOneScreen(version);
+  EXPECT_EQ(version.substr(0, version.find('\n')), "marovane " MAROVANE_VERSION);
+}
+
+TEST(CommandLineText, MisuseIsOneLineWithTheMistakeAndTheUsage) {
+  const std::string text = MisuseText(ParseCommandLine({"--bogus"}));
+  EXPECT_EQ(text.find('\n'), text.size() - 1) << text;
+  EXPECT_EQ(text.rfind("marovane: unknown option '--bogus'", 0), 0u) << text;
+  EXPECT_NE(text.find("usage: marovane [--scale N]"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace marovane
