@@ -1,6 +1,8 @@
 // The main form: owner of every picture (GamePictures) and the game's logic over the one
-// GameState.
-// Its methods are spread over the subsystem folders (app/, world/, carry/, hud/).
+// GameState. Its methods are spread over the subsystem folders (app/, world/, carry/, hud/).
+// Everything runs on one thread: the program's entry calls FormCreate, then the message loop
+// (app/main_loop.h) hands events to HandleEvent between ticks and calls AppEvIdle, which runs
+// GameTick when one is due; FormDestroy runs at close.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +31,8 @@ class TMarovaneFm : public GameState, public GamePictures {
   InputSample Input;
 
   // ---- app/: start-up, tick loop, paint, destruction ----
-  // Runs the start-up sequence. Returns false when a step failed (the message was shown).
+  // The program's entry and the headless driver call these; FormPaint also runs for every
+  // paint event. Runs the start-up sequence. Returns false when a step failed (the message was shown).
   bool FormCreate(uint64_t seed);
   void FormPaint();
   void FormDestroy();
@@ -43,6 +46,8 @@ class TMarovaneFm : public GameState, public GamePictures {
   int32_t RandomSpread(int32_t n) { return Random(2 * n + 1) - n; }
 
   // ---- app/: resources, sheets, sound, window shape and place ----
+  // Loading at start-up (the stage pictures again at a stage change); clips from the ticks
+  // and the controls; MediaPlayer1Notify at the music's end; FormMouseMove while dragging.
   bool LoadBmpRes(const std::string& name, Bitmap& target);
   bool LoadJpgRes(const std::string& name, Bitmap& target);
   void LoadSheet(int slot, const std::string& name, int cols, int rows);
@@ -63,6 +68,7 @@ class TMarovaneFm : public GameState, public GamePictures {
   }
 
   // ---- world/: movement and edges ----
+  // Called by the roaming and carry ticks, and by the release.
   void StepObject(int slot, int heading);
   static void ClampToWorld(int32_t& x, int32_t& y);
   static void TurnClockwise(int32_t& h) { h = (h + 1 + 8) % 8; }
@@ -74,6 +80,8 @@ class TMarovaneFm : public GameState, public GamePictures {
   static void ReflectAtEdge(int32_t& x, int32_t& y, int32_t& h);
 
   // ---- world/: compositing and the view ----
+  // Each tick restores, saves and draws its sprites and ends with PresentView to the window;
+  // paint and the picture save present the view too.
   void SaveUnder(int slot);
   void RestoreUnder(int slot);
   // Moves the save rectangles of slots -9..3 off the picture, so that their next restores paint
@@ -87,6 +95,7 @@ class TMarovaneFm : public GameState, public GamePictures {
   void PresentView(Bitmap& target);
 
   // ---- world/: roaming tick ----
+  // GameTick runs RoamTick while nothing is carried; a catch starts the carry.
   void RoamTick();
   // The held arrow keys as a heading 0..7, or -1 (none, cancelled, or no focus).
   int ReadArrowKeys();
@@ -94,12 +103,14 @@ class TMarovaneFm : public GameState, public GamePictures {
   void CatchForm3(int r);
 
   // ---- world/: sparks ----
+  // Every presentation of the view advances, draws and then erases them.
   void UpdateSparks();
   void EraseSparks();
   void MoveSpark(int k);
   void DrawSparkDot(int x, int y);
 
   // ---- carry/: carry tick ----
+  // GameTick runs CarryTick and DrawCarrySprites while a character is carried.
   void CarryTick();
   void DrawCarrySprites();
   void DrawCarried();
@@ -107,11 +118,15 @@ class TMarovaneFm : public GameState, public GamePictures {
   void ReleaseCarried();
 
   // ---- carry/: stamping and target cells ----
+  // Each move of a carry stamps; one stamp in four counts the cells. The stage set-up and
+  // paint set and redraw the cells gauge.
   void StampAt(int x, int y);
   void CountCells();
   void SetCellsGauge(int value, Bitmap& target);
 
   // ---- carry/: gauges, hearts, bursts ----
+  // Start-up and paint draw the gauges and hearts into the skin; the ticks, the labels and
+  // the heart shortcut change them on the window.
   void SetGaugeA(int value, Bitmap& target);
   void SetGaugeB(int value, Bitmap& target);
   void DrawHeart(Bitmap& target, int c);
@@ -122,6 +137,8 @@ class TMarovaneFm : public GameState, public GamePictures {
   void Burst();
 
   // ---- hud/: skin layout and HUD drawing ----
+  // Start-up and paint draw into the skin; scoring, the controls, stage changes and resets
+  // draw on the window (and into the skin where it must survive a repaint).
   void DrawDigit(int x, int y, int d, Bitmap& target);
   void DrawNumber(int x, int y, int32_t n, Bitmap& target);
   void EraseNumber(int x, int y, int32_t n, Bitmap& target);
@@ -138,6 +155,8 @@ class TMarovaneFm : public GameState, public GamePictures {
   void DrawPortraitIdle(Bitmap& target);
 
   // ---- hud/: mouse and keyboard controls ----
+  // HandleEvent calls these for the mouse, key and dialog events, between ticks; the ticks
+  // ask GameHasFocus before they read the polled keys.
   void FormMouseDown(MouseButton button, bool shift, int x, int y);
   void FormMouseUp(MouseButton button, bool shift, int x, int y);
   void FormKeyDown(int key, bool shift);
@@ -156,10 +175,14 @@ class TMarovaneFm : public GameState, public GamePictures {
   bool SpinEditMouseDown(MouseButton button, int x, int y);
 
   // ---- hud/: stages and resets ----
+  // SetStage at start-up and from the stage buttons; ResetChar from a label press and from a
+  // stage restart.
   void SetStage(int s);
   void ResetChar(int c);
 
   // ---- hud/: scoring and records ----
+  // AddPoints from the scoring stamps and the ready sequence's awards; LoadRecords and RankOf
+  // at start-up; SaveRecords at close.
   void AddPoints(int c, int32_t n);
   void LoadRecords();
   // False when the records could not be written anywhere (the message was shown).

@@ -1,5 +1,6 @@
 // A complete catalogue of simple stand-in resources with the real sizes and grids, so that
-// the whole start-up can run in tests without the game's art.
+// the whole start-up can run in tests without the game's art. Tests and the simulator
+// (--stand-in-art) build it before the form is made; its sheets follow the slot table.
 #pragma once
 
 #include <cctype>
