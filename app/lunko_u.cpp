@@ -40,7 +40,7 @@ bool TMarovaneFm::FormCreate(uint64_t seed) {
     SetGaugeB(GaugeSetTo(0), SkinBmp);
     LoadBmpRes("buhin2", Parts2Bmp);
     // 14.
-    for (auto& under : SparkUnder) under.SetSize(7, 7);
+    for (auto& under : SparkUnder) under.SetSize(kSparkBlock, kSparkBlock);
     // 15. The stamp sheet, black and white.
     LoadSlotSheet(kStampSlot);
     ObjSheet[kStampSlot].ReduceToMono();

@@ -17,7 +17,6 @@ constexpr int kUp = 0, kRight = 2, kDown = 4, kLeft = 6;
 
 // The pacing counter of the carried slot: a stamp resets it, it counts up to 7, then waits at 8.
 constexpr int kPaceLast = 7;
-constexpr int kPaceReady = 8;
 constexpr int kWalkFirst = 1, kWalkLast = 5;  // the counter values that take a step
 
 constexpr int kGaugeAMoveGain = 40;

@@ -1,4 +1,5 @@
-// The HUD gauges' bounds and the setter rule they share: small values add, larger ones set.
+// The setter rule the HUD gauges share (their bounds are in app/game_state.h): small values
+// add, larger ones set.
 // The carry and roaming ticks, start-up, the stage set-up and the paint handler change the
 // gauges through SetGaugeA, SetGaugeB and SetCellsGauge, which apply this rule.
 #pragma once
@@ -9,14 +10,6 @@
 #include "app/game_state.h"
 
 namespace marovane {
-
-// Each gauge runs 0..its bound: gauge A the carry's pace, gauge B the catch and stamp gauge,
-// the cells gauge the stage's covered target cells.
-constexpr int kGaugeABound = 62;
-constexpr int kGaugeBBound = 20;
-constexpr int kCellsGaugeBound = kTargetsPerStage;
-// A heart bar's top: the character whose heart reaches it is the ready character.
-constexpr int kHeartFull = 42;
 
 constexpr int kGaugeSetOffset = 100;
 

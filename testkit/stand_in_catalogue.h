@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/slot_sheets.h"
+#include "hud/skin_layout.h"
 #include "testkit/bmp_builder.h"
 #include "testkit/jpeg_builder.h"
 
@@ -49,7 +50,7 @@ inline std::vector<uint8_t> MakeWav(uint32_t samples) {
 
 inline FixtureCatalogue FullCatalogue() {
   FixtureCatalogue cat;
-  cat.Add("BMP", "BASE", MakeBmp(Bitmap(788, 567, 0x404050), 4));
+  cat.Add("BMP", "BASE", MakeBmp(Bitmap(skin::kWidth, skin::kHeight, 0x404050), 4));
   cat.Add("JPG", "PENIS", MakeJpeg(Bitmap(91, 112, 0x205020)));
   cat.Add("JPG", "PENIA", MakeJpeg(Bitmap(400, 224, 0x502020)));
   cat.Add("BMP", "BUHIN", MakeBmp(SheetPicture(160, 67, 1, 1, 0x800000), 4));

@@ -98,7 +98,7 @@ struct WorldFixture : FormFixture {
     f.Rng.Seed(seed);
     f.SkinBmp = Bitmap(kSkinW, kSkinH, 0x00404040);
     f.Parts2Bmp = MakeParts2();
-    for (auto& under : f.SparkUnder) under.SetSize(7, 7);
+    for (auto& under : f.SparkUnder) under.SetSize(kSparkBlock, kSparkBlock);
     bare = NoisePicture(seed, WorldMaxX, WorldMaxY);
     f.WorldBmp = bare;
     f.ParkSaveRects();

@@ -13,10 +13,8 @@ namespace marovane {
 
 namespace {
 
-constexpr int kSparkFlight = 7;
 constexpr int kMaxScrollX = WorldMaxX - ViewW, kMaxScrollY = WorldMaxY - ViewH;
 constexpr std::array<int, 5> kPlayStates = {0, 1, 2, 3, 50};
-constexpr int kSparkBlock = 7, kSparkLeft = 3, kSparkTop = 2;
 // How far from the carried form a burst's dots can land.
 constexpr int kBurstReach = 140;
 
@@ -221,7 +219,7 @@ std::vector<Rect> SoakChecker::Areas(const TMarovaneFm& fm) const {
   if (fm.ReadyChar > 0)
     for (size_t k = 0; k < fm.SparkAge.size(); ++k)
       if (fm.SparkAge[k] != 0)
-        areas.push_back(Clip(BoxRect(fm.SparkX[k] - kSparkLeft, fm.SparkY[k] - kSparkTop,
+        areas.push_back(Clip(BoxRect(fm.SparkX[k] - kSparkBlockLeft, fm.SparkY[k] - kSparkBlockTop,
                                      kSparkBlock, kSparkBlock),
                                 fm.WorldBmp));
   return areas;
