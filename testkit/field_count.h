@@ -33,7 +33,8 @@ constexpr size_t CountFrom() {
 }  // namespace field_count_detail
 
 // Every field takes one initialiser of its own type, so no braces are elided and one more
-// initialiser than there are fields is an error.
+// initialiser than there are fields is an error. (A base class would count as one more field;
+// the structs counted here have none.)
 template <class T>
 constexpr size_t FieldCount() {
   static_assert(std::is_aggregate_v<T>, "only a plain struct has a field count");
