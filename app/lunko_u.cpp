@@ -19,7 +19,9 @@ bool TMarovaneFm::FormCreate(uint64_t seed) {
     // 4.
     LoadRecords();
     // 5. The voice bank, "z100" .. "z121".
-    for (int i = 0; i < kVoiceCount; ++i) OpenVoice("z" + std::to_string(100 + i), i);
+    // Appended, not "literal" + string: GCC 12 takes that for an overlapping copy (-Wrestrict).
+    for (int i = 0; i < kVoiceCount; ++i)
+      OpenVoice(std::string("z").append(std::to_string(100 + i)), i);
     // 6.-8. The skin, the window's size and place.
     LoadBmpRes("base", SkinBmp);
     // A skin that cannot be decoded leaves the window at the layout's size.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/command_line.h"
@@ -74,23 +75,53 @@ constexpr const char* kNoDisplay =
     "marovane: no display found: run it on an X11 or Wayland desktop (DISPLAY or "
     "WAYLAND_DISPLAY must name one)";
 
+const char* Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v ? v : nullptr;
+}
+
 // Whether SDL may look for a display at all. Unless a driver is chosen explicitly, the
 // display variables must name one: without them SDL would fall back to a window that
 // nobody sees.
-bool DisplayNamed() {
-  auto set = [](const char* name) {
-    const char* v = std::getenv(name);
-    return v && *v;
-  };
-  return set("SDL_VIDEODRIVER") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+bool DisplayNamed() { return Env("SDL_VIDEODRIVER") || Env("DISPLAY") || Env("WAYLAND_DISPLAY"); }
+
+// What start-up tries to open, for the message when it cannot: "the X display :0".
+std::string DisplayTried() {
+  if (const char* d = Env("SDL_VIDEODRIVER")) return std::string("the video driver ") + d;
+  const char* x = Env("DISPLAY");
+  const char* w = Env("WAYLAND_DISPLAY");
+  std::string t;
+  if (w) t = std::string("the Wayland display ") + w;
+  if (w && x) t += " or ";
+  if (x) t += std::string("the X display ") + x;
+  return t;
 }
 
 // An invisible fallback driver that nobody asked for means there is no display.
 bool OnlyInvisibleDriver() {
-  const char* asked = std::getenv("SDL_VIDEODRIVER");
-  if (asked && *asked) return false;
+  if (Env("SDL_VIDEODRIVER")) return false;
   const char* d = SDL_GetCurrentVideoDriver();
   return !d || std::strcmp(d, "offscreen") == 0 || std::strcmp(d, "dummy") == 0;
+}
+
+// Starts SDL's video on the named display. A busy X server now and then refuses a new
+// connection (SDL's probe then reports "x11 not available"), so a failed start is tried again
+// for about a second before the game gives up with SDL's own reason in `reason`.
+bool StartVideo(std::string& reason) {
+  constexpr int kAttempts = 8;
+  constexpr auto kPause = std::chrono::milliseconds(150);
+  for (int attempt = 1;; ++attempt) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+      if (!OnlyInvisibleDriver()) return true;
+      const char* d = SDL_GetCurrentVideoDriver();
+      reason = std::string("only the invisible ") + (d ? d : "fallback") + " driver started";
+      SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    } else {
+      reason = SDL_GetError();
+    }
+    if (attempt == kAttempts) return false;
+    std::this_thread::sleep_for(kPause);
+  }
 }
 
 uint64_t SeedFromClock() {
@@ -127,10 +158,10 @@ int main(int argc, char** argv) {
   }
   // With only an X display named, SDL need not probe for Wayland (which complains on stderr
   // when it finds none).
-  if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("WAYLAND_DISPLAY"))
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || OnlyInvisibleDriver()) {
-    std::fprintf(stderr, "%s\n", kNoDisplay);
+  if (!Env("SDL_VIDEODRIVER") && !Env("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  if (std::string reason; !StartVideo(reason)) {
+    std::fprintf(stderr, "marovane: cannot open %s (%s)\n", DisplayTried().c_str(),
+                 reason.c_str());
     SDL_Quit();
     return 1;
   }

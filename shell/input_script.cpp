@@ -162,6 +162,14 @@ bool ParseItem(const std::vector<std::string>& w, const std::string& rest, TickI
     in.focus = f;
     return true;
   }
+  if (what == "frame") {
+    if (!needs(1, 1)) return false;
+    const std::string& h = w[1];
+    if (h.empty() || h.size() > 16 || h.find_first_not_of("0123456789abcdef") != std::string::npos)
+      return bad("a frame is up to 16 hex digits");
+    in.frame = std::stoull(h, nullptr, 16);
+    return true;
+  }
   if (what == "clock") {
     long long v;
     if (!needs(1, 1)) return false;
@@ -318,6 +326,25 @@ bool ParseInputScript(const std::string& text, InputScript& out, std::string& er
   return true;
 }
 
+uint64_t FrameHash(const Bitmap& b) {
+  // FNV-1a over the size and the pixels, a pixel at a time.
+  uint64_t h = 14695981039346656037ull;
+  auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+  mix(static_cast<uint64_t>(b.Width()));
+  mix(static_cast<uint64_t>(b.Height()));
+  for (int y = 0; y < b.Height(); ++y) {
+    const uint32_t* row = b.Row(y);
+    for (int x = 0; x < b.Width(); ++x) mix(row[x]);
+  }
+  return h;
+}
+
+std::string FrameText(uint64_t hash) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
 std::string FileLines(const std::string& name, const std::string& text) {
   if (text.empty()) return "file " + name + "\n";
   std::string t;
@@ -341,6 +368,7 @@ std::string WriteInputScript(const InputScript& s) {
     const std::string n = std::to_string(tick) + " ";
     for (const Event& e : in.events) t += n + EventText(e) + "\n";
     if (in.clock) t += n + "clock " + std::to_string(*in.clock) + "\n";
+    if (in.frame) t += n + "frame " + FrameText(*in.frame) + "\n";
     if (in.hold) t += n + HoldText(*in.hold) + "\n";
     if (in.focus) t += n + "focus " + (*in.focus ? "1" : "0") + "\n";
   }

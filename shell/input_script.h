@@ -20,6 +20,9 @@ struct TickInput {
   std::optional<std::set<PolledKey>> hold;  // the held keys from this tick on (replaces the set)
   std::optional<bool> focus;               // the focus from this tick on
   std::optional<uint32_t> clock;           // the millisecond counter the tick starts at
+  // The window's pixels as the tick starts (FrameHash), as a recording saw them; a replay
+  // that draws anything else has gone astray.
+  std::optional<uint64_t> frame;
 };
 
 struct InputScript {
@@ -46,5 +49,8 @@ std::string KeyCodeText(int key);
 // A file's text as `file NAME LINE` lines (one `file NAME` line for an empty file).
 std::string FileLines(const std::string& name, const std::string& text);
 const char* PolledKeyName(PolledKey k);
+// A hash of a picture's size and pixels, and its text in a script (16 hex digits).
+uint64_t FrameHash(const Bitmap& b);
+std::string FrameText(uint64_t hash);
 
 }  // namespace marovane

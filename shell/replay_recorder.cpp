@@ -58,6 +58,8 @@ InputSample RecordingPlatform::SampleInput() {
     held_ = held;
     focus_ = in.focus;
     out_ << tick << "clock " << lastClock_ << "\n";
+    // What the window shows as the tick starts: a replay must draw the same.
+    out_ << tick << "frame " << FrameText(FrameHash(inner_.Surface())) << "\n";
     out_.flush();
   }
   ++started_;

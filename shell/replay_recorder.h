@@ -21,7 +21,7 @@ namespace marovane {
 // and whether there is music beside the executable, and whether the music could be played;
 // every event that PollEvent hands out, tagged with the tick it came before; each tick's input
 // sample (the held keys and the focus, where they changed); and the clock each tick started
-// at.
+// at, with a hash of the window's pixels then.
 class RecordingPlatform : public Platform {
  public:
   // `recordsName` and `musicName` are the files of the executable's directory that start-up

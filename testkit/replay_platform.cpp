@@ -19,7 +19,17 @@ void ReplayPlatform::Apply(const TickInput& in) {
 }
 
 InputSample ReplayPlatform::SampleInput() {
-  if (auto it = script_.ticks.find(started_); it != script_.ticks.end()) Apply(it->second);
+  if (auto it = script_.ticks.find(started_); it != script_.ticks.end()) {
+    Apply(it->second);
+    if (const auto& want = it->second.frame) {
+      ++framesChecked_;
+      const uint64_t got = FrameHash(Surface());
+      if (got != *want && frameMismatch_.empty())
+        frameMismatch_ = "tick " + std::to_string(started_) + " starts on another window than " +
+                         "the recording's (frame " + FrameText(got) + ", recorded " +
+                         FrameText(*want) + ")";
+    }
+  }
   ++started_;
   return FakePlatform::SampleInput();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "shell/input_script.h"
@@ -18,12 +19,17 @@ class ReplayPlatform : public FakePlatform {
   explicit ReplayPlatform(const InputScript& script);
   InputSample SampleInput() override;
   int TicksStarted() const { return started_; }
+  // Empty while every recorded frame was drawn alike; else names the first tick that was not.
+  const std::string& FrameMismatch() const { return frameMismatch_; }
+  int FramesChecked() const { return framesChecked_; }
 
  private:
   void Apply(const TickInput& in);
 
   const InputScript& script_;
   int started_ = 0;
+  std::string frameMismatch_;
+  int framesChecked_ = 0;
 };
 
 }  // namespace marovane

@@ -72,7 +72,8 @@ inline FixtureCatalogue FullCatalogue() {
   }
   cat.Add("JPG", "A1", MakeJpeg(Bitmap(1538, 686, 0x808080)));
   cat.Add("JPG", "A2", MakeJpeg(Bitmap(1059, 571, 0xC04020)));
-  for (int i = 0; i < 22; ++i) cat.Add("WAV", "Z" + std::to_string(100 + i), MakeWav(100));
+  // Appended, not "literal" + string: GCC 12 takes that for an overlapping copy (-Wrestrict).
+  for (int i = 0; i < 22; ++i) cat.Add("WAV", std::string("Z").append(std::to_string(100 + i)), MakeWav(100));
   return cat;
 }
 

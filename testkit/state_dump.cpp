@@ -71,7 +71,8 @@ std::string CellList(const std::array<uint8_t, kCellCols * kCellCols>& grid) {
     if (grid[i] == 0) continue;
     if (!t.empty()) t += ' ';
     t += std::to_string(i);
-    if (grid[i] != 1) t += ":" + std::to_string(grid[i]);
+    // Appended, not "literal" + string: GCC 12 takes that for an overlapping copy (-Wrestrict).
+    if (grid[i] != 1) t.append(":").append(std::to_string(grid[i]));
   }
   return t;
 }

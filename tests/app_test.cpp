@@ -100,7 +100,9 @@ TEST(MessageLoop, WaitsUntilTheNextTickIsDueAndHandlesEventsFirst) {
   EXPECT_EQ(polls, 1);
   ASSERT_FALSE(f.plat.waits.empty());
   for (uint32_t w : f.plat.waits) EXPECT_EQ(w, 55u);
-  f.plat.events.push_back({Event::Type::Close});
+  Event close;
+  close.type = Event::Type::Close;
+  f.plat.events.push_back(close);
   RunMessageLoop(*f);
   EXPECT_TRUE(f->QuitRequested);
 }

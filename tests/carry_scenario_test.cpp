@@ -53,7 +53,8 @@ struct Scenario {
     d += "Stamps=" + std::to_string(stamps) + "\n";
     d += "Clips=";
     for (size_t i = 0; i < rig.plat.clipsPlayed.size(); ++i)
-      d += (i ? "," : "") + std::to_string(rig.plat.clipsPlayed[i]);
+      // Appended, not "literal" + string: GCC 12 takes that for an overlapping copy (-Wrestrict).
+      d.append(i ? "," : "").append(std::to_string(rig.plat.clipsPlayed[i]));
     return d + "\n";
   }
 };

@@ -2,7 +2,9 @@
 // decoder, and never destroying an existing file when the write fails.
 #include <gtest/gtest.h>
 #ifdef _WIN32
+#ifndef NOMINMAX  // mingw's C++ library defines it already
 #define NOMINMAX
+#endif
 #include <windows.h>
 #undef CreateWindow  // the platform interface's methods
 #undef ReplaceFile
@@ -124,6 +126,9 @@ void DrawSprites(TMarovaneFm& fm) {
 }
 
 TEST(HudSavePicture, TheFileHoldsThePictureWithoutSprites) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the wasm build cannot start another program (ImageMagick)";
+#endif
   if (!DecoderPresent()) GTEST_SKIP() << "ImageMagick is not installed";
   for (const Scene& scene : {Scene{"roaming", 0, 1}, Scene{"carrying", -5, 2}}) {
     CarryStageForm t;

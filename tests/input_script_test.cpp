@@ -78,6 +78,7 @@ TEST(InputScript, ReadsStateLinesAndHeader) {
       "5 hold none\n"
       "5 focus 0\n"
       "6 clock 4294967295\n"
+      "6 frame fedcba9876543210\n"
       "9 press left 1 1\n"
       "9 release left 1 1\n";
   InputScript s;
@@ -93,6 +94,7 @@ TEST(InputScript, ReadsStateLinesAndHeader) {
   EXPECT_TRUE(s.ticks[5].hold->empty());
   EXPECT_EQ(s.ticks[5].focus, false);
   EXPECT_EQ(s.ticks[6].clock, 4294967295u);
+  EXPECT_EQ(s.ticks[6].frame, 0xfedcba9876543210u);
   ASSERT_EQ(s.ticks[9].events.size(), 2u);
   EXPECT_EQ(s.ticks[9].events[1].type, Event::Type::MouseUp);
   EXPECT_EQ(s.LastTick(), 9);
@@ -132,6 +134,8 @@ TEST(InputScript, RefusesBadLinesNamingThem) {
       "initial-paint yes", "-1 paint",
       "file",              "file ../up x",
       "file a/b x",        "music-opens 2",
+      "3 frame",           "3 frame 12345678901234567",
+      "3 frame 0x12",      "3 frame FEDC",
   };
   for (const char* line : bad) {
     InputScript s;

@@ -175,7 +175,8 @@ TEST(JpegCorpus, AHugeClaimOnATinyFileIsRefusedQuickly) {
   for (auto [w, h] : {std::pair<uint16_t, uint16_t>{4096, 4096}, {16384, 1024}}) {
     Bitmap out;
     const auto f = JpegClaiming(w, h);
-    const double s = SecondsOf([&] { EXPECT_FALSE(DecodeJpeg(f, out)) << w << "x" << h; });
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    const double s = SecondsOf([&] { EXPECT_FALSE(DecodeJpeg(f, out)) << size; });
     EXPECT_LT(s, 2.0) << w << "x" << h;
     EXPECT_TRUE(out.IsEmpty());
   }

@@ -115,7 +115,9 @@ TEST(JpegReader, BrokenDataReturnsInsteadOfExiting) {
     Bitmap out;
     std::vector<uint8_t> cut(good.begin(), good.begin() + static_cast<long>(len));
     DecodeJpeg(cut, out);  // a cut stream may still decode with grey fill; it must not crash
-    if (len < 100) EXPECT_TRUE(out.IsEmpty()) << len;
+    if (len < 100) {
+      EXPECT_TRUE(out.IsEmpty()) << len;
+    }
   }
   std::vector<uint8_t> garbage(500, 0x5A);
   Bitmap out;

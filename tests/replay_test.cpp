@@ -233,6 +233,20 @@ TEST(Replay, RecordedLoopSessionReplaysHeadlessToTheSameState) {
   EXPECT_EQ(DiffDumps(WithoutPaths(liveFinal), WithoutPaths(DumpState(game.Form()))), "");
   EXPECT_EQ(ReadText((liveDir / "Sarn_sys.ini").string()),
             ReadText((replayDir / "Sarn_sys.ini").string()));
+  // Every tick started on the window pixels the live session showed then.
+  EXPECT_EQ(game.Plat().FrameMismatch(), "");
+  EXPECT_EQ(game.Plat().FramesChecked(), game.Ticks());
+
+  // A replay that draws something else at one tick is caught there.
+  ASSERT_TRUE(script.ticks[200].frame);
+  *script.ticks[200].frame ^= 1;
+  ASSERT_TRUE(PlaceScriptFiles(script, replayDir.string(), error)) << error;
+  HeadlessGame astray(res, script, replayDir.string());
+  ASSERT_TRUE(astray.Start(*script.seed));
+  while (astray.Ticks() < ScriptTicks(script) && astray.Step()) {
+  }
+  EXPECT_EQ(astray.Plat().FrameMismatch().rfind("tick 200 starts on another window", 0), 0u)
+      << astray.Plat().FrameMismatch();
   std::filesystem::remove_all(liveDir);
   std::filesystem::remove_all(replayDir);
 }

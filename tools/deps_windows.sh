@@ -39,16 +39,66 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# libjpeg-turbo's source comes from Debian's own source package.
+# libjpeg-turbo's source comes from Debian's own source package, fetched from the archive the
+# machine already uses: the first "deb" entry of its apt sources (one-line or deb822) for the
+# release it runs, with its URI, suite and keyring, becomes a "deb-src" entry.
+debian_archive() {  # prints "URI SUITE SIGNED-BY" of that entry
+  local codename
+  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+  { [ -f /etc/apt/sources.list ] && cat /etc/apt/sources.list
+    for f in /etc/apt/sources.list.d/*.list; do [ -f "$f" ] && cat "$f"; done
+  } | awk -v want="$codename" '
+    # One-line format: deb [options] URI SUITE COMPONENT...
+    $1 == "deb" {
+      i = 2; key = ""
+      if ($2 ~ /^\[/) {
+        for (; i <= NF; i++) {
+          if ($i ~ /^\[?signed-by=/) { key = $i; sub(/^\[?signed-by=/, "", key); sub(/\]$/, "", key) }
+          if ($i ~ /\]$/) { i++; break }
+        }
+      }
+      uri = $i; suite = $(i + 1); main = 0
+      for (j = i + 2; j <= NF; j++) if ($j == "main") main = 1
+      if (main && (want == "" ? suite !~ /[-\/]/ : suite == want)) { print uri, suite, key; exit }
+    }'
+  for f in /etc/apt/sources.list.d/*.sources; do [ -f "$f" ] && { cat "$f"; echo; }; done |
+  awk -v want="$codename" '
+    # deb822 stanzas, separated by blank lines.
+    function stanza() {
+      if (types ~ /(^| )deb( |$)/ && enabled != "no" && comps ~ /(^| )main( |$)/) {
+        n = split(suites, s, " ")
+        for (k = 1; k <= n; k++)
+          if (want == "" ? s[k] !~ /[-\/]/ : s[k] == want) {
+            split(uris, u, " "); print u[1], s[k], key; found = 1; exit
+          }
+      }
+      types = uris = suites = comps = key = enabled = ""
+    }
+    /^[ \t]*$/ { stanza(); next }
+    /^#/ { next }
+    { field = tolower($1); $1 = ""; sub(/^ +/, "") }
+    field == "types:" { types = $0 } field == "uris:" { uris = $0 }
+    field == "suites:" { suites = $0 } field == "components:" { comps = $0 }
+    field == "signed-by:" { key = $0 } field == "enabled:" { enabled = tolower($0) }
+    END { if (!found) stanza() }'
+}
 src_list=/etc/apt/sources.list.d/marovane-deb-src.sources
 if [ ! -f "$src_list" ]; then
-  cat >"$src_list" <<'EOF'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
+  read -r uri suite key < <(debian_archive | head -n1) || true
+  [[ ${key:-} == /* ]] || key=  # a keyring file; an inline key stays with the trusted ones
+  if [ -z "${uri:-}" ] || [ -z "${suite:-}" ]; then
+    echo "No Debian archive with the main component for this release in the apt sources;" \
+         "cannot fetch libjpeg-turbo's source" >&2
+    exit 1
+  fi
+  echo "Adding a deb-src entry for $uri $suite ($src_list)"
+  {
+    echo "Types: deb-src"
+    echo "URIs: $uri"
+    echo "Suites: $suite"
+    echo "Components: main"
+    [ -n "${key:-}" ] && echo "Signed-By: $key"
+  } >"$src_list"
   need_update=1
 fi
 

@@ -19,6 +19,10 @@ root=$(pwd)
 arches=("$@")
 ((${#arches[@]})) || arches=(i686 x86_64)
 
+# Wine maps file names through the locale: names beyond ASCII need a UTF-8 one, which a fresh
+# machine may not set. C.UTF-8 is on every Debian.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+
 tools/build_windows.sh "${arches[@]}" || { echo "FAIL: the Windows build"; exit 1; }
 
 results=()
@@ -52,11 +56,11 @@ for _ in $(seq 100); do [ -s "$work/run/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$work/run/display")"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "Creating the Wine prefix $WINEPREFIX"
-  wineboot -i >/dev/null 2>&1
+  timeout 300 wineboot -i >/dev/null 2>&1 || true  # what follows fails if the prefix is unusable
 fi
 # Windows opens .txt files with Notepad; Wine's fresh prefix lacks that one association.
-wine reg query 'HKCR\.txt' >/dev/null 2>&1 ||
-  wine reg add 'HKCR\.txt' /ve /d txtfile /f >/dev/null 2>&1
+timeout 60 wine reg query 'HKCR\.txt' >/dev/null 2>&1 ||
+  timeout 60 wine reg add 'HKCR\.txt' /ve /d txtfile /f >/dev/null 2>&1
 
 
 # Wine's sound goes to a file: ALSA's default device becomes a file plugin over the null device.
@@ -93,6 +97,9 @@ print("\n".join(sorted(rows)))
 EOF
 }
 outcomes "$work/run/linux.xml" >"$work/run/linux.txt"
+# The comparison is only worth something with a reference that ran.
+[ -s "$work/run/linux.txt" ] ||
+  report FAIL "the Linux reference run of the unit suite" "no results; see $work/run/linux.log"
 # Tests that cannot run on Windows skip there, each for a reason it prints; no other may differ.
 windows_only_skips=(
   HudFileReplace.ALinkedFileIsReplacedWhereTheLinkPoints  # no symlinks in mingw's std::filesystem
@@ -123,7 +130,8 @@ done
 # --- 2. the backend's own tests ---
 for a in "${arches[@]}"; do
   if timeout 300 wine "$root/build-windows-$a/tests/win32/marovane_win32_tests.exe" \
-       >"$work/run/backend-$a.log" 2>&1; then
+       >"$work/run/backend-$a.log" 2>&1 &&
+     grep -q '^\[  PASSED  \] [1-9][0-9]* test' "$work/run/backend-$a.log"; then
     report PASS "Win32 backend tests ($a)" "$(grep -o '[0-9]* tests\? from [0-9]* test suites\? ran' "$work/run/backend-$a.log")"
   else
     report FAIL "Win32 backend tests ($a)" "see $work/run/backend-$a.log"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A session of the real game recorded with MAROVANE_REPLAY_OUT replays in the simulator to the
-# same end: the replay brings the records the game started from, the records the simulator's
-# close writes equal the game's, and recording the replay once more gives the same file.
+# same end: the replay brings the records the game started from, every tick of the replay
+# starts on the same window pixels as the game's did (the recording carries a hash of them per
+# tick, which the simulator checks), the records the simulator's close writes equal the game's,
+# and recording the replay once more gives the same file, frames included.
 GAME=$1
 SIM=$2
 source "$(dirname "$0")/lib.sh"
@@ -49,14 +51,18 @@ GAME_PID=
 cp "$WORK/session.replay" "$ARTEFACTS/session.replay"
 ticks=$(grep -c ' clock ' "$WORK/session.replay")
 [ "$ticks" -gt 50 ] || fail "only $ticks ticks recorded"
+frames=$(grep -c ' frame ' "$WORK/session.replay")
+[ "$frames" = "$ticks" ] || fail "$frames window frames recorded for $ticks ticks"
 
 "$SIM" --replay "$WORK/session.replay" --out "$WORK/sim" \
        --dump-at end --record "$WORK/again.replay" 2>"$WORK/sim.log" ||
   { sed 's/^/  sim: /' "$WORK/sim.log"; fail "the replay did not run through"; }
 grep -q ', closed' "$WORK/sim.log" || fail "the replay did not close"
+grep -q ", $frames recorded frames checked" "$WORK/sim.log" ||
+  { sed 's/^/  sim: /' "$WORK/sim.log"; fail "the replay did not check all $frames frames"; }
 cmp -s "$WORK/game/Sarn_sys.ini" "$WORK/sim/replay-exe/Sarn_sys.ini" ||
   fail "records differ: $(diff "$WORK/game/Sarn_sys.ini" "$WORK/sim/replay-exe/Sarn_sys.ini")"
 diff <(grep -v '^#' "$WORK/session.replay") <(grep -v '^#' "$WORK/again.replay") >"$WORK/rediff" ||
   { head -20 "$WORK/rediff"; fail "recording the replay again gives another file"; }
-echo "replayed $ticks ticks; records:"; sed 's/^/  /' "$WORK/sim/replay-exe/Sarn_sys.ini"
+echo "replayed $ticks ticks, each on the game's window pixels; records:"; sed 's/^/  /' "$WORK/sim/replay-exe/Sarn_sys.ini"
 echo PASS

@@ -238,12 +238,19 @@ int Run(const SimOptions& o) {
     std::cerr << "marovane-sim: " << game.Error() << "\n";
     ok = false;
   }
+  if (!game.Plat().FrameMismatch().empty()) {
+    std::cerr << "marovane-sim: " << game.Plat().FrameMismatch() << "\n";
+    ok = false;
+  }
   if (!game.Quit()) ok &= Capture(o, game, game.Ticks());
   game.Finish();
   ok &= Capture(o, game, kEnd);
   ReportPlatform(game.Plat());
   std::cerr << "marovane-sim: seed " << seed << ", " << game.Ticks() << " ticks"
-            << (game.Destroyed() ? ", closed" : "") << "\n";
+            << (game.Destroyed() ? ", closed" : "");
+  if (game.Plat().FramesChecked() > 0)
+    std::cerr << ", " << game.Plat().FramesChecked() << " recorded frames checked";
+  std::cerr << "\n";
   if (o.soak) std::cerr << "marovane-sim: soak: " << checker.stats.Text() << "\n";
   if (o.print) std::cout << DumpState(game.Form());
   return ok ? 0 : 1;

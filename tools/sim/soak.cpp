@@ -72,7 +72,10 @@ Rect Clip(const Rect& r, const Bitmap& b) {
           std::min(r.bottom, b.Height())};
 }
 
-std::string Where(int x, int y) { return "(" + std::to_string(x) + "," + std::to_string(y) + ")"; }
+// Appended, not "literal" + string: GCC 12 takes that for an overlapping copy (-Wrestrict).
+std::string Where(int x, int y) {
+  return std::string("(").append(std::to_string(x)).append(",").append(std::to_string(y)).append(")");
+}
 
 }  // namespace
 

@@ -1,0 +1,147 @@
+// The game in a web page: the page starts it, calls the loop's step from its timer and from
+// its input handlers, and forwards input here. There is no blocking loop: one step handles the
+// pending events, runs the idle handler (at most one tick) and presents, as one turn of the
+// desktop's message loop does, then says how long the page may wait before the next one.
+#include <emscripten/emscripten.h>
+
+#include <memory>
+#include <string>
+
+#include "app/lunko_u.h"
+#include "gfx/resources.h"
+#include "shell/web/web_platform.h"
+
+namespace {
+
+using marovane::Event;
+using marovane::MouseButton;
+
+std::unique_ptr<marovane::WebPlatform> g_plat;
+std::unique_ptr<marovane::TMarovaneFm> g_fm;
+bool g_running = false;
+std::string g_probe;
+
+void Push(const Event& e) {
+  if (g_running) g_plat->PushEvent(e);
+}
+
+MouseButton ButtonOf(int b) {
+  return b == 1 ? MouseButton::Middle : b == 2 ? MouseButton::Right : MouseButton::Left;
+}
+
+}  // namespace
+
+extern "C" {
+
+// Start-up with the given seed; 1 when the game runs, 0 when start-up failed (its message has
+// been shown).
+EMSCRIPTEN_KEEPALIVE int mv_start(uint32_t seedLow, uint32_t seedHigh) {
+  if (g_fm) return 0;
+  g_plat = std::make_unique<marovane::WebPlatform>();
+  g_fm = std::make_unique<marovane::TMarovaneFm>(*g_plat, marovane::EmbeddedResources());
+  const uint64_t seed = (static_cast<uint64_t>(seedHigh) << 32) | seedLow;
+  if (!g_fm->FormCreate(seed)) return 0;
+  g_plat->ShowWindow();
+  g_fm->FormPaint();
+  g_plat->Present();
+  g_running = true;
+  return 1;
+}
+
+// One turn of the loop. Returns the milliseconds until a tick falls due, or -1 once the game
+// has ended (the form is destroyed and the records are saved).
+EMSCRIPTEN_KEEPALIVE int mv_step() {
+  if (!g_running) return -1;
+  marovane::TMarovaneFm& fm = *g_fm;
+  Event e;
+  while (!fm.QuitRequested && g_plat->PollEvent(e)) fm.HandleEvent(e);
+  if (!fm.QuitRequested) {
+    fm.AppEvIdle();
+    g_plat->Present();
+    if (!fm.QuitRequested) return static_cast<int>(fm.MsUntilNextTick());
+  }
+  g_running = false;
+  fm.FormDestroy();
+  g_plat->Present();
+  return -1;
+}
+
+// type 0 press, 1 release, 2 move; button 0 left, 1 middle, 2 right (the DOM's numbering).
+EMSCRIPTEN_KEEPALIVE void mv_mouse(int type, int button, int shift, int x, int y) {
+  Event e;
+  e.type = type == 0 ? Event::Type::MouseDown
+           : type == 1 ? Event::Type::MouseUp
+                       : Event::Type::MouseMove;
+  e.button = ButtonOf(button);
+  e.shift = shift != 0;
+  e.x = x;
+  e.y = y;
+  Push(e);
+}
+
+EMSCRIPTEN_KEEPALIVE void mv_key(int key, int shift) {
+  Event e;
+  e.type = Event::Type::KeyDown;
+  e.key = key;
+  e.shift = shift != 0;
+  Push(e);
+}
+
+// Bit n set: PolledKey n (left, right, up, down, space) is held.
+EMSCRIPTEN_KEEPALIVE void mv_keys_held(unsigned bits) {
+  if (g_plat) g_plat->SetHeldKeys(bits);
+}
+
+EMSCRIPTEN_KEEPALIVE void mv_focus(int focus) {
+  if (g_plat) g_plat->SetFocus(focus != 0);
+}
+
+// 0 close, 1 paint, 2 restored, 3 the music ended.
+EMSCRIPTEN_KEEPALIVE void mv_signal(int what) {
+  Event e;
+  e.type = what == 0   ? Event::Type::Close
+           : what == 1 ? Event::Type::Paint
+           : what == 2 ? Event::Type::Restored
+                       : Event::Type::MusicEnded;
+  Push(e);
+}
+
+// The clock reading that started the last tick: the page sees from it whether a step ticked.
+EMSCRIPTEN_KEEPALIVE uint32_t mv_last_tick() { return g_fm ? g_fm->LastTick : 0; }
+
+// A few values of the game's state as JSON, for the page's tests and measurements.
+EMSCRIPTEN_KEEPALIVE const char* mv_probe() {
+  g_probe.clear();
+  if (!g_fm) return "{}";
+  const marovane::TMarovaneFm& f = *g_fm;
+  auto put = [](const char* name, long long v) {
+    g_probe += g_probe.empty() ? "{" : ",";
+    g_probe += "\"" + std::string(name) + "\":" + std::to_string(v);
+  };
+  put("active", f.Active);
+  put("pressed", f.PressedItem);
+  put("gaugeA", f.GaugeA);
+  put("gaugeB", f.GaugeB);
+  put("scrollX", f.ScrollX);
+  put("scrollY", f.ScrollY);
+  put("speed", f.Speed);
+  put("lastTick", f.LastTick);
+  put("closing", f.Closing);
+  for (int s = 0; s <= 3; ++s) {
+    const std::string i = std::to_string(s);
+    put(("x" + i).c_str(), f.ObjX[s]);
+    put(("y" + i).c_str(), f.ObjY[s]);
+  }
+  for (int c = 1; c <= 3; ++c) {
+    const std::string i = std::to_string(c);
+    put(("sub" + i).c_str(), f.Sub[c]);
+    put(("total" + i).c_str(), f.Total[c]);
+  }
+  int cells = 0;
+  for (const auto v : f.CellGrid) cells += v != 0;
+  put("cells", cells);
+  g_probe += "}";
+  return g_probe.c_str();
+}
+
+}  // extern "C"

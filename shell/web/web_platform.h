@@ -1,0 +1,103 @@
+// The Platform interface in a web page: the window is a canvas, the clock performance.now(),
+// sound Web Audio, the records localStorage, documents new tabs and the saved picture a
+// download. The page's script (web/page.js) does the browser's side of each call through the
+// functions of host_imports.h; input reaches the game through Push* from shell/web/main_web.cpp.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/platform.h"
+
+namespace marovane {
+
+// The opaque part of a w x h window whose outline is the union of `boxes`: one byte a pixel,
+// 1 inside, 0 outside. With no boxes the whole window is opaque.
+std::vector<uint8_t> ShapeMask(const std::vector<Rect>& boxes, int w, int h);
+
+// The alpha of each canvas pixel as the top byte of a word: 0xFF000000 inside the mask, 0
+// outside.
+std::vector<uint32_t> AlphaWords(const std::vector<uint8_t>& mask);
+
+// Converts rectangle `r` of `src` (0x00RRGGBB) into canvas pixels (bytes R, G, B, A, the alpha
+// from `alpha`, of src's size) in `rgba`, a buffer of src's size. `r` must lie inside `src`.
+void ToCanvasPixels(const Bitmap& src, const std::vector<uint32_t>& alpha, const Rect& r,
+                    uint32_t* rgba);
+
+// Where the game's paths live in the page: the records under this folder are localStorage
+// entries, and documents beside the page are its URLs.
+inline constexpr const char* kWebExeDir = "/marovane/";
+// A path the save dialog answers with: written, it becomes a download of that name.
+inline constexpr const char* kWebDownloadDir = "/downloads/";
+
+// The localStorage key of a file of the game's folder; nothing for any other path.
+std::optional<std::string> StorageKeyOf(const std::string& path);
+
+class WebPlatform : public Platform {
+ public:
+  WebPlatform();
+
+  void CreateWindow(int w, int h, const std::string& title) override;
+  void ShowWindow() override;
+  Bitmap& Surface() override { return surface_; }
+  void Present() override;
+  void SetWindowShape(const std::vector<Rect>& boxes) override;
+  Point WindowPos() override { return pos_; }
+  void SetWindowPos(int left, int top) override;
+  void Minimize() override;
+  Point ScreenSize() override;
+  void SetPointer(int screenX, int screenY) override;
+
+  bool PollEvent(Event& e) override;
+  void WaitEvent(uint32_t ms) override;
+  uint32_t TickCount() override;
+  InputSample SampleInput() override;
+
+  void LoadClip(int i, std::span<const uint8_t> wav) override;
+  void PlayClip(int i) override;
+  void StopClip() override;
+  bool OpenMusic(const std::string& path, std::string& error) override;
+  void PlayMusic() override;
+
+  void OpenDocument(const std::string& path) override;
+  void StartSaveDialog(const std::string& suggestedPath) override;
+  void ShowMessage(const std::string& text) override;
+  void Warn(const std::string& line) override;
+  std::string ExecutableDir() override { return kWebExeDir; }
+  std::string UserDataDir() override { return ""; }
+
+  // Files of the game's folder are localStorage entries ("marovane/" + name); a file written
+  // under kWebDownloadDir is a download; files beside the page (the music) exist as the page
+  // lists them.
+  FileRead ReadFile(const std::string& path, size_t maxBytes) override;
+  bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& error) override;
+  bool FileExists(const std::string& path) override;
+  bool DirAcceptsWrites(const std::string& dir) override;
+
+  // --- from the page ---
+  // Queues an event; a move replaces a move still waiting at the end of the queue, so a
+  // fast pointer never piles up moves the game would handle one by one.
+  void PushEvent(const Event& e);
+  // The held keys as a bit set, bit n for PolledKey n.
+  void SetHeldKeys(unsigned bits) { held_ = bits; }
+  void SetFocus(bool focus) { focus_ = focus; }
+
+ private:
+  Bitmap surface_;
+  std::vector<Rect> damage_;
+  std::vector<uint8_t> mask_;
+  std::vector<uint32_t> alpha_;  // the mask as alpha words
+  std::vector<uint32_t> rgba_;  // the canvas's pixels, shared with the page
+  std::vector<Rect> sent_;      // the distinct rectangles of one presentation
+  std::vector<int32_t> rects_;  // the same as 4 numbers each, for the page
+  Point pos_{0, 0};
+  std::deque<Event> events_;
+  unsigned held_ = 0;
+  bool focus_ = false;
+};
+
+}  // namespace marovane

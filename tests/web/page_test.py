@@ -1,0 +1,758 @@
+#!/usr/bin/python3
+"""The browser build end to end: build-web/ served locally, driven in headless Chromium.
+
+    page_test.py --page build-web --sim build/tools/marovane-sim [--shots DIR]
+    page_test.py --page build-web --measure [--sim ...] [--native-bench build/bench/marovane_bench]
+
+Each check prints one line; the last line is "N passed, N failed". With --measure it prints
+the figures instead (download size, load to first frame, tick cost, CPU share).
+"""
+import argparse
+import base64
+import gzip
+import json
+import os
+import re
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from cdp import Browser, CdpError, Server  # noqa: E402
+
+RECORDS_KEY = "marovane/Sarn_sys.ini"
+W, H = 788, 567
+VIEW = (4, 4, 643, 559)          # the view onto the world: x, y, w, h
+CLOSE_BOX = (774, 13)
+TITLE_PLATE = (720, 50)
+DRAG_SPOT = (2, 300)             # the frame left of the view
+OUTSIDE = (700, 5)               # above the top bar: outside the outline
+PRESS_DRAG = 1
+
+KEYS = {"left": ("ArrowLeft", 37), "right": ("ArrowRight", 39), "up": ("ArrowUp", 38),
+        "down": ("ArrowDown", 40), "space": ("Space", 32)}
+
+
+def read_png_rgb(path=None, data=None):
+    """The RGB rows of an 8-bit truecolour PNG, with or without alpha (alpha dropped)."""
+    data = data if data is not None else open(path, "rb").read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", path
+    pos, idat, width, height, bpp = 8, b"", 0, 0, 3
+    while pos < len(data):
+        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + n]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            assert depth == 8 and colour in (2, 6), "only 8-bit RGB or RGBA"
+            bpp = 3 if colour == 2 else 4
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + n
+    raw = zlib.decompress(idat)
+    stride = bpp * width
+    rows, prev = [], bytearray(stride)
+    for y in range(height):
+        f = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b = prev[i]
+            c = prev[i - bpp] if i >= bpp else 0
+            if f == 1:
+                line[i] = (line[i] + a) & 255
+            elif f == 2:
+                line[i] = (line[i] + b) & 255
+            elif f == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line) if bpp == 3 else
+                    b"".join(bytes(line[i:i + 3]) for i in range(0, stride, 4)))
+        prev = line
+    return width, height, b"".join(rows)
+
+
+def parse_ini(text):
+    values = {}
+    for line in text.splitlines():
+        m = re.match(r"\s*([A-Za-z0-9_]+)\s*=\s*(-?\d+)", line)
+        if m:
+            values[m.group(1).lower()] = int(m.group(2))
+    return values
+
+
+class Page:
+    """The game's page in one browser tab."""
+
+    def __init__(self, browser, base):
+        self.b = browser
+        self.base = base
+
+    def open(self, query="", paused=False, wait_ticks=True):
+        q = query + ("&" if query else "") + "start=paused" if paused else query
+        self.b.navigate(self.base + "index.html" + ("?" + q if q else ""))
+        self.b.wait_for("window.marovane && marovane.firstFrameAt > 0", 30, "the first frame")
+        if wait_ticks and not paused:
+            t = self.probe()["lastTick"]
+            self.b.wait_for("marovane.probe().lastTick !== %d" % t, 10, "a tick")
+
+    def probe(self):
+        return self.b.evaluate("marovane.probe()")
+
+    def rect(self):
+        return self.b.evaluate("(() => { const r = document.getElementById('game')"
+                               ".getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()")
+
+    def at(self, gx, gy):
+        """Page coordinates of a game pixel's centre."""
+        left, top, w, h = self.rect()
+        return left + (gx + 0.5) * w / W, top + (gy + 0.5) * h / H
+
+    def press(self, gx, gy, button="left"):
+        x, y = self.at(gx, gy)
+        self.b.mouse("mouseMoved", x, y)
+        self.b.mouse("mousePressed", x, y, button)
+
+    def release(self, gx, gy, button="left"):
+        x, y = self.at(gx, gy)
+        self.b.mouse("mouseReleased", x, y, button)
+
+    def click(self, gx, gy):
+        self.press(gx, gy)
+        self.release(gx, gy)
+
+    def hold(self, name, down=True):
+        code, vk = KEYS[name]
+        key = " " if name == "space" else code
+        self.b.key("keyDown" if down else "keyUp", key, code, vk, " " if name == "space" else None)
+
+    def pixels(self):
+        """The canvas as RGBA bytes."""
+        b64 = self.b.evaluate(
+            "(() => { const c = document.getElementById('game');"
+            " const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;"
+            " let s = ''; for (let i = 0; i < d.length; i += 32768)"
+            " s += String.fromCharCode.apply(null, d.subarray(i, i + 32768));"
+            " return btoa(s); })()", timeout=60)
+        return base64.b64decode(b64)
+
+    def view_pixels(self):
+        px = self.pixels()
+        x, y, w, h = VIEW
+        return b"".join(px[4 * ((y + r) * W + x):4 * ((y + r) * W + x + w)] for r in range(h))
+
+    def clear_storage(self):
+        """Empties the page origin's localStorage (from a page of that origin without the game)."""
+        self.b.navigate(self.base + "Manual.txt")
+        self.b.wait_for("location.href.endsWith('Manual.txt') && document.readyState === 'complete'", 10)
+        self.b.evaluate("localStorage.clear()")
+
+    def stored(self):
+        return self.b.evaluate("localStorage.getItem(%s)" % json.dumps(RECORDS_KEY))
+
+    def store(self, text):
+        self.b.evaluate("localStorage.setItem(%s, %s)" % (json.dumps(RECORDS_KEY), json.dumps(text)))
+
+
+# ---------------------------------------------------------------- checks
+
+def check_first_frame(page, ctx):
+    """The first frame equals the desktop's first frame over the skin and the HUD."""
+    out = tempfile.mkdtemp(prefix="marovane-sim-")
+    subprocess.run([ctx.sim, "--seed", "5", "--ticks", "0", "--png-at", "0", "--out", out],
+                   check=True, stdout=subprocess.DEVNULL)
+    w, h, desktop = read_png_rgb(os.path.join(out, "window-0.png"))
+    assert (w, h) == (W, H), (w, h)
+    page.clear_storage()
+    page.open("seed=5", paused=True)
+    px = page.pixels()
+    inside = differ = 0
+    first = None
+    for i in range(W * H):
+        a = px[4 * i + 3]
+        assert a in (0, 255), "alpha %d at %d" % (a, i)
+        if a == 255:
+            inside += 1
+            if px[4 * i:4 * i + 3] != desktop[3 * i:3 * i + 3]:
+                differ += 1
+                first = first or (i % W, i // W)
+    assert px[3] == 0, "the top-left corner lies outside the outline and must be transparent"
+    assert inside > 0.9 * W * H, "only %d pixels inside the outline" % inside
+    assert differ == 0, "%d of %d pixels differ from the desktop's, first at %s" % (differ, inside, first)
+    return "%d pixels inside the outline equal the desktop's; outside transparent" % inside
+
+
+def check_keys(page, ctx):
+    """The arrow keys move the cursor and the view, never scroll the page, and are not the
+    game's while the focus is elsewhere."""
+    page.b.send("Emulation.setDeviceMetricsOverride", width=700, height=480,
+                deviceScaleFactor=1, mobile=False)
+    try:
+        page.open("seed=3")
+        scrollable = page.b.evaluate(
+            "document.getElementById('stage').scrollHeight > document.getElementById('stage').clientHeight")
+        assert scrollable, "the stage should overflow in a small window"
+        # Focus on a page button: the keys are the page's.
+        page.b.evaluate("document.getElementById('save-records').focus()")
+        before = page.probe()
+        page.hold("left")
+        time.sleep(0.8)
+        page.hold("left", False)
+        after = page.probe()
+        assert after["x0"] == before["x0"], "the cursor moved without the focus"
+        page.click(*DRAG_SPOT)
+        page.b.wait_for("document.activeElement === document.getElementById('game')", 5,
+                        "the canvas to take the focus")
+        view0 = page.view_pixels()
+        before = page.probe()
+        page.hold("right")
+        page.hold("down")
+        time.sleep(1.5)
+        page.hold("right", False)
+        page.hold("down", False)
+        after = page.probe()
+        scroll = page.b.evaluate("[window.scrollX, window.scrollY, document.getElementById('stage')"
+                                 ".scrollLeft, document.getElementById('stage').scrollTop]")
+        assert after["x0"] > before["x0"] and after["y0"] > before["y0"], (before, after)
+        assert page.view_pixels() != view0, "the view did not change"
+        assert scroll == [0, 0, 0, 0], "the page scrolled: %s" % scroll
+        return "cursor (%d,%d) -> (%d,%d); the page did not scroll" % (
+            before["x0"], before["y0"], after["x0"], after["y0"])
+    finally:
+        page.b.send("Emulation.clearDeviceMetricsOverride")
+
+
+def steer_to_catch(page, timeout=60):
+    """Holds the arrow keys toward the nearest character until one is caught."""
+    held = set()
+    deadline = time.time() + timeout
+    try:
+        while time.time() < deadline:
+            p = page.probe()
+            if p["active"] != 0:
+                return p
+            cx, cy = p["x0"], p["y0"]
+            c = min((1, 2, 3), key=lambda i: abs(p["x%d" % i] - cx) + abs(p["y%d" % i] - cy))
+            dx, dy = p["x%d" % c] - cx, p["y%d" % c] - cy
+            want = set()
+            if abs(dx) > 6:
+                want.add("right" if dx > 0 else "left")
+            if abs(dy) > 6:
+                want.add("down" if dy > 0 else "up")
+            for k in held - want:
+                page.hold(k, False)
+            for k in want - held:
+                page.hold(k)
+            held = want
+            time.sleep(0.03)
+        raise AssertionError("no catch within %d s" % timeout)
+    finally:
+        for k in held:
+            page.hold(k, False)
+
+
+def check_catch_and_carry(page, ctx):
+    """A catch plays a voice clip (sound unlocked by the first click), and carrying stamps
+    the world."""
+    page.clear_storage()
+    page.open("seed=11")
+    assert page.b.evaluate("marovane.sound().state") == "locked", "sound before any gesture"
+    page.click(*DRAG_SPOT)
+    page.b.wait_for("marovane.sound().state === 'running' && marovane.sound().clips === 22", 10,
+                    "the clips to be decoded after the first click")
+    started = page.b.evaluate("marovane.sound().started")
+    caught = steer_to_catch(page)
+    page.b.wait_for("marovane.sound().started > %d" % started, 3, "the catch's voice clip")
+    # The tune plays, and plays again from its start when it ends, as the desktop's loop.
+    page.b.wait_for("marovane.sound().music", 10, "the music")
+    starts = page.b.evaluate("marovane.sound().musicStarts")
+    page.b.evaluate("marovane.endMusic()")
+    page.b.wait_for("marovane.sound().musicStarts === %d && marovane.sound().music" % (starts + 1), 5,
+                    "the music to start again after its end")
+    view0 = page.view_pixels()
+    # Carry left, then right, until stamps scored or the carry ends.
+    deadline = time.time() + 14
+    direction = "left" if caught["x0"] > 769 else "right"
+    page.hold(direction)
+    switched = time.time()
+    try:
+        while time.time() < deadline:
+            p = page.probe()
+            if p["active"] == 0 or any(p["sub%d" % c] for c in (1, 2, 3)):
+                break
+            if time.time() - switched > 3:
+                page.hold(direction, False)
+                direction = "right" if direction == "left" else "left"
+                page.hold(direction)
+                switched = time.time()
+            time.sleep(0.1)
+    finally:
+        page.hold(direction, False)
+    p = page.probe()
+    assert p["cells"] > 0, "no cell was stamped: %s" % p
+    assert page.view_pixels() != view0
+    ctx.scored = p
+    return "caught (active %d), %d cells stamped, subs %d/%d/%d" % (
+        caught["active"], p["cells"], p["sub1"], p["sub2"], p["sub3"])
+
+
+def check_scaled(page, ctx):
+    """On a large screen of two device pixels per CSS pixel the game is drawn at the largest
+    whole number of device pixels per game pixel, each game pixel a sharp square; presses map
+    back to game pixels and a drag still follows the pointer."""
+    page.b.send("Emulation.setDeviceMetricsOverride", width=1700, height=1332,
+                deviceScaleFactor=2, mobile=False)
+    try:
+        page.open("seed=4")
+        stage_w, stage_h = page.b.evaluate(
+            "[document.getElementById('stage').clientWidth, document.getElementById('stage').clientHeight]")
+        k = min(stage_w * 2 // W, stage_h * 2 // H)
+        left, top, w, h = page.rect()
+        assert k >= 2 and (w, h) == (W * k / 2, H * k / 2), (k, w, h)
+        # A patch of the skin, screenshot in device pixels, against the canvas's own pixels.
+        gx, gy, n = 660, 170, 12
+        shot = page.b.send("Page.captureScreenshot", format="png", clip=dict(
+            x=left + gx * k / 2, y=top + gy * k / 2, width=n * k / 2, height=n * k / 2, scale=1))
+        sw, sh, rgb = read_png_rgb(data=base64.b64decode(shot["data"]))
+        assert (sw, sh) == (n * k, n * k), (sw, sh)
+        px = page.pixels()
+        for y in range(sh):
+            for x in range(sw):
+                want = px[4 * ((gy + y // k) * W + gx + x // k):][:3]
+                got = rgb[3 * (y * sw + x):][:3]
+                assert got == want, "device pixel (%d,%d) is %s, its game pixel %s" % (
+                    x, y, got.hex(), want.hex())
+        page.press(*OUTSIDE)
+        assert page.probe()["pressed"] == 0
+        page.release(*OUTSIDE)
+        x, y = page.at(*DRAG_SPOT)
+        page.b.mouse("mouseMoved", x, y)
+        page.b.mouse("mousePressed", x, y)
+        assert page.probe()["pressed"] == PRESS_DRAG
+        for i in range(1, 11):
+            page.b.mouse("mouseMoved", x + 6 * i, y + 4 * i)
+        page.b.mouse("mouseReleased", x + 60, y + 40)
+        left1, top1, _, _ = page.rect()
+        moved = (round(left1 - left), round(top1 - top))
+        assert moved == (60, 40), moved
+        return "%d device pixels per game pixel, canvas %gx%g CSS px, every pixel sharp; drag %s" % (
+            k, w, h, moved)
+    finally:
+        page.b.send("Emulation.clearDeviceMetricsOverride")
+
+
+def check_drag(page, ctx):
+    """Dragging the skin moves the canvas on the page by the pointer's distance."""
+    page.open("seed=4")
+    left0, top0, w, _ = page.rect()
+    scale = w / W
+    x, y = page.at(*DRAG_SPOT)
+    page.b.mouse("mouseMoved", x, y)
+    page.b.mouse("mousePressed", x, y)
+    assert page.probe()["pressed"] == PRESS_DRAG
+    for i in range(1, 11):
+        page.b.mouse("mouseMoved", x + 6 * i, y + 4 * i)
+        time.sleep(0.02)
+    page.b.mouse("mouseReleased", x + 60, y + 40)
+    left1, top1, _, _ = page.rect()
+    moved = (round(left1 - left0), round(top1 - top0))
+    assert moved == (60, 40), "the canvas moved by %s, not (60, 40) (scale %.2f)" % (moved, scale)
+    assert page.probe()["pressed"] == 0
+    return "moved by %s px" % (moved,)
+
+
+def check_outside_press(page, ctx):
+    """A press outside the outline is not the game's: no press, no move, no focus."""
+    page.open("seed=4")
+    rect0 = page.rect()
+    page.press(*OUTSIDE)
+    pressed = page.probe()["pressed"]
+    x, y = page.at(OUTSIDE[0] + 50, OUTSIDE[1] + 50)
+    page.b.mouse("mouseMoved", x, y)
+    page.release(OUTSIDE[0] + 50, OUTSIDE[1] + 50)
+    focused = page.b.evaluate("document.activeElement === document.getElementById('game')")
+    assert pressed == 0, "the game took the press (PressedItem %d)" % pressed
+    assert page.rect() == rect0, "the canvas moved"
+    assert not focused, "the canvas took the focus"
+    # The same press inside the outline is the game's.
+    page.press(*DRAG_SPOT)
+    assert page.probe()["pressed"] == PRESS_DRAG
+    page.release(*DRAG_SPOT)
+    return "ignored; the same press inside starts a drag"
+
+
+def desktop_records(ctx):
+    """A records file written by the desktop's game code (the simulator's soak closes with
+    totals that unlock every control)."""
+    out = tempfile.mkdtemp(prefix="marovane-soak-")
+    subprocess.run([ctx.sim, "--soak", "--seed", "3", "--ticks", "300", "--out", out],
+                   check=True, stdout=subprocess.DEVNULL)
+    text = open(os.path.join(out, "soak-exe", "Sarn_sys.ini"), encoding="latin-1").read()
+    return text, parse_ini(text)
+
+
+def check_records(page, ctx):
+    """Records: a desktop records file gives its totals; the close box writes them to
+    localStorage, the play-again button reloads, and the reload reads them back."""
+    text, want = desktop_records(ctx)
+    assert any(want.get("total%d" % c) for c in (1, 2, 3)), "the desktop file has no totals: %s" % text
+    page.clear_storage()
+    page.open("seed=6")
+    zero_hud = page.pixels()
+    page.clear_storage()  # leaving the game saves its records: store after it has gone
+    page.store(text)
+    page.open("seed=6")
+    p = page.probe()
+    for c in (1, 2, 3):
+        assert (p["sub%d" % c], p["total%d" % c]) == (want["sub%d" % c], want["total%d" % c]), (p, want)
+    assert page.pixels() != zero_hud, "the totals do not show"
+    page.b.evaluate("localStorage.removeItem(%s)" % json.dumps(RECORDS_KEY))
+    page.click(*CLOSE_BOX)
+    page.b.wait_for("marovane.ended", 5, "the close box to end the run")
+    written = page.stored()
+    assert written, "the close wrote nothing to localStorage"
+    got = parse_ini(written)
+    for key in ("sub1", "sub2", "sub3", "total1", "total2", "total3", "speed"):
+        assert got.get(key) == want.get(key), (key, got, want)
+    assert page.b.evaluate("!document.getElementById('ended').hidden && "
+                           "document.getElementById('game').style.visibility === 'hidden'")
+    ended = page.b.evaluate("document.getElementById('ended-text').textContent")
+    assert "records are saved" in ended, ended
+    x, y = page.b.evaluate("(() => { const r = document.getElementById('again')"
+                           ".getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+    page.b.mouse("mousePressed", x, y)
+    page.b.mouse("mouseReleased", x, y)
+    page.b.wait_for("window.marovane && marovane.firstFrameAt > 0 && !marovane.ended", 20, "the reload")
+    p = page.probe()
+    for c in (1, 2, 3):
+        assert p["total%d" % c] == want["total%d" % c], (p, want)
+    return "totals %d/%d/%d written at close and read back after the reload" % (
+        p["total1"], p["total2"], p["total3"])
+
+
+# A stored value and the tick interval it gives: a failed check clears the subs and totals
+# but keeps the file's interval, as on the desktop.
+def wait_for_file(path, timeout=10):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        if os.path.exists(path) and not os.path.exists(path + ".crdownload"):
+            with open(path, "rb") as f:
+                data = f.read()
+            if data:
+                return data
+        time.sleep(0.1)
+    raise AssertionError("no download " + os.path.basename(path))
+
+
+def check_records_file_and_picture(page, ctx):
+    """A records file loaded through the page gives its totals, the page downloads the
+    records again byte for byte, and (with the save unlocked) saving the picture downloads
+    the BMP."""
+    text, want = desktop_records(ctx)
+    downloads = tempfile.mkdtemp(prefix="marovane-downloads-")
+    ini = os.path.join(tempfile.mkdtemp(prefix="marovane-ini-"), "Sarn_sys.ini")
+    with open(ini, "w", encoding="latin-1", newline="") as f:
+        f.write(text)
+    page.b.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
+    page.clear_storage()
+    page.open("seed=9")
+    doc = page.b.send("DOM.getDocument")["root"]["nodeId"]
+    node = page.b.send("DOM.querySelector", nodeId=doc, selector="#load-records")["nodeId"]
+    page.b.send("DOM.setFileInputFiles", nodeId=node, files=[ini])
+    page.b.wait_for("Array.from(document.querySelectorAll('#messages button'))"
+                    ".some(b => b.textContent === 'Replace and restart')", 5, "the question")
+    page.b.evaluate("Array.from(document.querySelectorAll('#messages button'))"
+                    ".find(b => b.textContent === 'Replace and restart').click()")
+    time.sleep(0.5)
+    page.b.wait_for("window.marovane && marovane.firstFrameAt > 0", 20, "the restart")
+    p = page.probe()
+    for c in (1, 2, 3):
+        assert p["total%d" % c] == want["total%d" % c], (p, want)
+    page.b.evaluate("document.getElementById('save-records').click()")
+    got = wait_for_file(os.path.join(downloads, "Sarn_sys.ini"))
+    assert got == text.encode("latin-1"), "the downloaded records differ from the loaded file"
+    # The right button's save is unlocked by a total above 9999.
+    page.press(*DRAG_SPOT, button="right")
+    page.release(*DRAG_SPOT, button="right")
+    bmp = wait_for_file(os.path.join(downloads, "Marovane.bmp"))
+    width, height = struct.unpack("<ii", bmp[18:26])
+    assert bmp[:2] == b"BM" and (width, abs(height)) == (1538, 686), (bmp[:2], width, height)
+    return "loaded totals %d/%d/%d, records downloaded whole, picture %dx%d downloaded" % (
+        p["total1"], p["total2"], p["total3"], width, abs(height))
+
+
+def check_no_burst(page, ctx):
+    """A page whose timers stood still (a frozen background tab) resumes with one tick per
+    interval, never a burst that makes up the missed ones."""
+    page.open("seed=4")
+    page.b.send("Page.setWebLifecycleState", state="frozen")
+    time.sleep(3)
+    before = page.b.evaluate("marovane.tickTimes.length")
+    page.b.send("Page.setWebLifecycleState", state="active")
+    # The browser resumes the page's timers in its own time; from the first tick on, 300 ms
+    # hold about 6 ticks of 55 ms, while making up 3 s would be about 55.
+    page.b.wait_for("marovane.tickTimes.length > %d" % before, 10, "a tick after the page came back")
+    time.sleep(0.3)
+    after = page.b.evaluate("marovane.tickTimes.length")
+    assert after - before <= 8, "%d ticks in the 300 ms after 3 s frozen" % (after - before)
+    return "%d ticks in the first 300 ms after 3 s frozen" % (after - before)
+
+
+CORRUPT = [
+    ("binary junk", "\x00\xff\x13[[[=\n\x7f", 55),
+    ("a hand-edited file (wrong check)", "[Sarn_sys.ini]\nsub1=5\ntotal1=99999\ncheck=12\nspeed=20\n", 20),
+    ("text beyond one byte a character", "[Sarn_sys.ini]\ntotal1=\u8a18\u9332\ncheck=\u2603\n", 55),
+    ("a huge value", "[Sarn_sys.ini]\n" + "x" * 200000, 55),
+]
+
+
+def check_corrupt_records(page, ctx):
+    """A corrupt or foreign stored value gives the defaults and the game goes on ticking."""
+    seen = []
+    for name, value, speed in CORRUPT:
+        page.clear_storage()
+        page.store(value)
+        page.open("seed=8")
+        p = page.probe()
+        assert all(p["total%d" % c] == 0 and p["sub%d" % c] == 0 for c in (1, 2, 3)), (name, p)
+        assert p["speed"] == speed, (name, p["speed"])
+        t = p["lastTick"]
+        page.b.wait_for("marovane.probe().lastTick !== %d" % t, 5, "ticks with " + name)
+        seen.append(name)
+    return "defaults and ticks for: " + ", ".join(seen)
+
+
+def check_manual(page, ctx):
+    """The title plate opens the manual in a new tab."""
+    page.open("seed=4")
+    page.click(*TITLE_PLATE)
+    deadline = time.time() + 5
+    while time.time() < deadline:
+        targets = page.b.call("Target.getTargets")["targetInfos"]
+        manual = [t for t in targets if t["type"] == "page" and t["url"].endswith("/Manual.txt")]
+        if manual:
+            page.b.call("Target.closeTarget", targetId=manual[0]["targetId"])
+            return "opened " + manual[0]["url"]
+        time.sleep(0.1)
+    raise AssertionError("no tab with the manual")
+
+
+def check_minimise(page, ctx):
+    """The minimise mark hides the game behind a restore button that brings it back."""
+    page.open("seed=4")
+    page.click(752, 13)
+    page.b.wait_for("document.getElementById('game').style.visibility === 'hidden' && "
+                    "!document.getElementById('restore').hidden", 3, "the game to be hidden")
+    page.b.evaluate("document.getElementById('restore').click()")
+    page.b.wait_for("document.getElementById('game').style.visibility === 'visible'", 3)
+    t = page.probe()["lastTick"]
+    page.b.wait_for("marovane.probe().lastTick !== %d" % t, 5, "ticks after the restore")
+    return "hidden, restored, ticking"
+
+
+def with_page_script(page, script, check):
+    """Runs `check` with `script` run in every new document before the page's own."""
+    ident = page.b.send("Page.addScriptToEvaluateOnNewDocument", source=script)["identifier"]
+    try:
+        return check()
+    finally:
+        page.b.send("Page.removeScriptToEvaluateOnNewDocument", identifier=ident)
+
+
+def check_no_audio(page, ctx):
+    """Without Web Audio the page says so and plays silently: clicks, keys and catches work."""
+    def check():
+        page.open("seed=11")
+        notices = page.b.evaluate("document.getElementById('notices').textContent")
+        assert "Sound is off" in notices, notices
+        page.click(*DRAG_SPOT)
+        assert page.b.evaluate("marovane.sound().state") == "none"
+        steer_to_catch(page)  # the catch's clip is asked for and nothing breaks
+        page.hold("space")
+        page.hold("space", False)
+        t = page.probe()["lastTick"]
+        page.b.wait_for("marovane.probe().lastTick !== %d" % t, 5, "ticks")
+        return "notice %r; caught and ticking" % notices
+    return with_page_script(page, "delete window.AudioContext; delete window.webkitAudioContext;", check)
+
+
+def check_no_storage(page, ctx):
+    """When the browser refuses storage the page says so at once, the game plays, and the
+    close tells in a message that the records were not saved."""
+    script = ("Object.defineProperty(window, 'localStorage', { configurable: true, get() {"
+              " throw new DOMException('The storage is disabled', 'SecurityError'); } });")
+
+    def check():
+        page.open("seed=4")
+        notices = page.b.evaluate("document.getElementById('notices').textContent")
+        assert "Records cannot be kept" in notices, notices
+        page.click(*CLOSE_BOX)
+        page.b.wait_for("marovane.ended", 5, "the close")
+        message = page.b.evaluate("Array.from(document.querySelectorAll('#messages .message'))"
+                                  ".map(m => m.firstChild.textContent).join('|')")
+        assert "could not be saved" in message and "storage is unavailable" in message, message
+        ended = page.b.evaluate("document.getElementById('ended-text').textContent")
+        assert "could not be saved" in ended, ended
+        return "notice shown; at the close: %r" % message
+    return with_page_script(page, script, check)
+
+
+CHECKS = [check_first_frame, check_outside_press, check_keys, check_drag, check_scaled,
+          check_catch_and_carry,
+          check_records, check_records_file_and_picture, check_corrupt_records, check_manual,
+          check_minimise, check_no_burst, check_no_audio, check_no_storage]
+
+
+class Context:
+    sim = None
+    scored = None
+
+
+def run_checks(args):
+    ctx = Context()
+    ctx.sim = args.sim
+    server = Server(args.page)
+    browser = Browser()
+    page = Page(browser, server.url)
+    passed = failed = 0
+    try:
+        for check in CHECKS:
+            name = check.__name__[len("check_"):]
+            try:
+                detail = check(page, ctx)
+                passed += 1
+                print("PASS %s: %s" % (name, detail), flush=True)
+            except (AssertionError, CdpError, subprocess.CalledProcessError) as e:
+                failed += 1
+                print("FAIL %s: %s" % (name, e), flush=True)
+                if not isinstance(e, AssertionError):
+                    traceback.print_exc()
+            if args.shots:
+                browser.screenshot(os.path.join(args.shots, name + ".png"))
+        errors = browser.console_errors()
+        if errors:
+            failed += 1
+            print("FAIL console: %d error(s):\n  %s" % (len(errors), "\n  ".join(errors)))
+        else:
+            passed += 1
+            print("PASS console: no error over all checks")
+    finally:
+        browser.close()
+        server.close()
+    print("%d passed, %d failed" % (passed, failed))
+    return 0 if failed == 0 and passed > 0 else 1
+
+
+# ---------------------------------------------------------------- measurements
+
+def native_figures(args):
+    """The native build's start-up to the first frame and its roaming tick, from its benchmark."""
+    if not args.native_bench or not os.path.exists(args.native_bench):
+        return None
+    r = subprocess.run([args.native_bench, "--benchmark_filter=BM_StartupToFirstFrame|BM_RoamingTick/1",
+                        "--benchmark_repetitions=5", "--benchmark_report_aggregates_only=true",
+                        "--benchmark_format=json"], check=True, capture_output=True, text=True)
+    res = {}
+    for b in json.loads(r.stdout)["benchmarks"]:
+        if b.get("aggregate_name") == "median":
+            scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0}[b["time_unit"]]
+            res[b["run_name"]] = b["real_time"] * scale
+    return res
+
+
+def measure(args):
+    files = ["index.html", "page.js", "page.css", "marovane.js", "marovane.wasm"]
+    raw = sum(os.path.getsize(os.path.join(args.page, f)) for f in files)
+    packed = sum(len(gzip.compress(open(os.path.join(args.page, f), "rb").read(), 9)) for f in files)
+    music = os.path.getsize(os.path.join(args.page, "Lunko.opus")) if os.path.exists(
+        os.path.join(args.page, "Lunko.opus")) else 0
+    print("download before the music: %.2f MB (%.2f MB gzip-compressed); the music %.2f MB"
+          % (raw / 1e6, packed / 1e6, music / 1e6))
+    native = native_figures(args)
+    server = Server(args.page)
+    browser = Browser()
+    page = Page(browser, server.url)
+    try:
+        loads, starts = [], []
+        for i in range(7):
+            page.open("seed=%d" % (i + 1), paused=True)
+            loads.append(browser.evaluate("marovane.firstFrameAt"))
+            starts.append(browser.evaluate("marovane.startMs"))
+        load = statistics.median(loads)
+        line = ("load to first frame (local server, 7 loads, the first with an empty cache):"
+                " median %.0f ms, first %.0f ms, fastest %.0f ms; of which the game's start-up"
+                " %.0f ms (median)" % (load, loads[0], min(loads), statistics.median(starts)))
+        if native and "BM_StartupToFirstFrame" in native:
+            n = native["BM_StartupToFirstFrame"]
+            line += ("; native start-up to the first frame %.1f ms: %.1fx (start-up alone %.1fx)"
+                     % (n, load / n, statistics.median(starts) / n))
+        print(line)
+        page.open("seed=2")
+        page.click(*DRAG_SPOT)
+        browser.evaluate("marovane.tickTimes.length = 0; marovane.presentTimes.length = 0")
+        cpu0, t0 = browser.cpu_seconds(), time.time()
+        # A minute of play: steering in turns, catching and carrying as it comes.
+        moves = ["right", "down", "left", "up"]
+        i = 0
+        while time.time() - t0 < 60:
+            k = moves[i % 4]
+            page.hold(k)
+            time.sleep(1.5)
+            page.hold(k, False)
+            i += 1
+        cpu1, t1 = browser.cpu_seconds(), time.time()
+        ticks = browser.evaluate("marovane.tickTimes")
+        puts = browser.evaluate("marovane.presentTimes")
+        tick = statistics.median(ticks)
+        line = ("a tick with drawing and presentation in the page (median of %d): %.3f ms, of which"
+                " %.3f ms putting pixels on the canvas" % (len(ticks), tick, statistics.median(puts)))
+        if native and "BM_RoamingTick/1" in native:
+            n = native["BM_RoamingTick/1"]
+            line += "; native %.3f ms: %.1fx" % (n, tick / n)
+        print(line)
+        print("the same in means: %.3f ms a tick, %.3f ms on the canvas"
+              % (statistics.mean(ticks), statistics.mean(puts)))
+        if args.wasm_tick and native and "BM_RoamingTick/1" in native:
+            r = subprocess.run(["/usr/bin/node", "--no-experimental-fetch", args.wasm_tick],
+                               check=True, capture_output=True, text=True)
+            wasm = float(r.stdout.split()[-1]) / 1000
+            n = native["BM_RoamingTick/1"]
+            print("the native benchmark's roaming tick as wasm under node: %.3f ms, %.1fx native"
+                  % (wasm, wasm / n))
+        print("CPU of the browser (all its processes) over %.0f s of play: %.1f %% of a core"
+              % (t1 - t0, 100 * (cpu1 - cpu0) / (t1 - t0)))
+        errors = browser.console_errors()
+        print("console errors: %d" % len(errors))
+    finally:
+        browser.close()
+        server.close()
+    return 0
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--page", required=True, help="the built page (build-web)")
+    ap.add_argument("--sim", help="the native simulator, marovane-sim")
+    ap.add_argument("--native-bench", help="the native benchmark, marovane_bench")
+    ap.add_argument("--wasm-tick", help="the benchmark's roaming tick built as wasm (web_tick_timing.js)")
+    ap.add_argument("--shots", help="a folder for a screenshot after each check")
+    ap.add_argument("--measure", action="store_true")
+    args = ap.parse_args()
+    if args.shots:
+        os.makedirs(args.shots, exist_ok=True)
+    if args.measure:
+        return measure(args)
+    if not args.sim:
+        ap.error("--sim is needed for the checks")
+    return run_checks(args)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

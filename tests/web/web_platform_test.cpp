@@ -1,0 +1,239 @@
+// The web platform over a stand-in host (fake_host.js) under node: what reaches the canvas,
+// the event queue, the input sample, and the files kept in the browser's storage.
+#include <emscripten/emscripten.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/lunko_u.h"
+#include "gfx/resources.h"
+#include "shell/web/web_platform.h"
+
+namespace marovane {
+namespace {
+
+EM_JS(void, HostReset, (), {
+  Module.host.calls = [];
+  Module.host.storage = new Map();
+  Module.host.usable = true;
+  Module.host.full = false;
+  Module.host.files = ['Lunko.mid'];
+});
+EM_JS(void, HostSet, (const char* what, int on), { Module.host[UTF8ToString(what)] = !!on; });
+EM_JS(void, HostUnlistFiles, (), { Module.host.files = []; });
+// The recorded calls named `name`, as JSON.
+EM_JS(char*, HostCallsJs, (const char* name), {
+  const n = UTF8ToString(name);
+  const s = JSON.stringify(Module.host.calls.filter(c => c[0] === n).map(c => c.slice(1)));
+  const size = lengthBytesUTF8(s) + 1;
+  const p = _malloc(size);
+  stringToUTF8(s, p, size);
+  return p;
+});
+// Bytes R, G, B, A of the last presented picture at (x, y), as 0xRRGGBBAA.
+EM_JS(uint32_t, HostPixel, (int x, int y, int w), {
+  const p = Module.host.lastPixels;
+  const i = 4 * (y * w + x);
+  return ((p[i] << 24) | (p[i + 1] << 16) | (p[i + 2] << 8) | p[i + 3]) >>> 0;
+});
+EM_JS(char*, HostStoredJs, (const char* key), {
+  const v = Module.host.storage.get(UTF8ToString(key));
+  const s = v === undefined ? 'none' : JSON.stringify(Array.from(v));
+  const size = lengthBytesUTF8(s) + 1;
+  const p = _malloc(size);
+  stringToUTF8(s, p, size);
+  return p;
+});
+
+std::string Take(char* p) {
+  std::string s(p);
+  std::free(p);
+  return s;
+}
+std::string Calls(const char* name) { return Take(HostCallsJs(name)); }
+std::string Stored(const char* key) { return Take(HostStoredJs(key)); }
+
+class WebPlatformTest : public ::testing::Test {
+ protected:
+  void SetUp() override { HostReset(); }
+  WebPlatform plat;
+};
+
+TEST_F(WebPlatformTest, PresentSendsOnlyTheClippedDamageWithTheOutlineAsAlpha) {
+  plat.CreateWindow(8, 6, "t");
+  plat.Surface().SetPixel(3, 1, 0x00112233);
+  plat.SetWindowShape({BoxRect(2, 1, 3, 2)});
+  plat.Present();
+  EXPECT_EQ(Calls("setShape"), "[[6,8,6]]");  // six opaque pixels
+  EXPECT_EQ(Calls("present"), "[[[0,0,8,6]]]");
+  EXPECT_EQ(HostPixel(3, 1, 8), 0x112233FFu);  // inside: the colour, opaque
+  EXPECT_EQ(HostPixel(0, 0, 8) & 0xFFu, 0u);   // outside: transparent
+  EXPECT_EQ(HostPixel(5, 1, 8) & 0xFFu, 0u);   // just right of the box
+
+  HostReset();
+  const Bitmap red(4, 4, 0x00FF0000);
+  DrawPicture(plat.Surface(), 6, 4, red);  // three quarters fall off the window
+  plat.Present();
+  EXPECT_EQ(Calls("present"), "[[[6,4,2,2]]]");
+  EXPECT_EQ(HostPixel(6, 4, 8), 0xFF000000u);  // outside the outline: colour kept, alpha 0
+
+  HostReset();
+  plat.Present();  // nothing changed: nothing is sent
+  EXPECT_EQ(Calls("present"), "[]");
+}
+
+TEST_F(WebPlatformTest, OnlyAMoveAtTheEndOfTheQueueIsReplaced) {
+  using T = Event::Type;
+  struct Case {
+    std::vector<T> in;
+    std::vector<T> out;
+  };
+  const Case cases[] = {
+      {{T::MouseDown, T::MouseMove, T::MouseMove, T::MouseMove}, {T::MouseDown, T::MouseMove}},
+      {{T::MouseMove, T::MouseUp, T::MouseMove}, {T::MouseMove, T::MouseUp, T::MouseMove}},
+      {{T::KeyDown, T::KeyDown}, {T::KeyDown, T::KeyDown}},
+  };
+  for (const Case& c : cases) {
+    int x = 0;
+    for (T t : c.in) {
+      Event e;
+      e.type = t;
+      e.x = ++x;
+      plat.PushEvent(e);
+    }
+    std::vector<T> got;
+    Event e;
+    int lastX = 0;
+    while (plat.PollEvent(e)) {
+      got.push_back(e.type);
+      lastX = e.x;
+    }
+    EXPECT_EQ(got, c.out);
+    EXPECT_EQ(lastX, x) << "the newest move is the one kept";
+  }
+}
+
+TEST_F(WebPlatformTest, TheInputSampleHoldsTheKeysAndTheFocusOfThatMoment) {
+  plat.SetHeldKeys((1u << static_cast<unsigned>(PolledKey::Left)) |
+                   (1u << static_cast<unsigned>(PolledKey::Space)));
+  plat.SetFocus(true);
+  InputSample want;
+  want.left = want.space = want.focus = true;
+  EXPECT_EQ(plat.SampleInput(), want);
+  plat.SetHeldKeys(0);
+  plat.SetFocus(false);
+  EXPECT_EQ(plat.SampleInput(), InputSample{});
+}
+
+TEST_F(WebPlatformTest, AFileOfTheGamesFolderRoundTripsThroughStorageByteForByte) {
+  const std::string bytes("a\x80\xff\0b\r\n", 7);
+  std::string error;
+  ASSERT_TRUE(plat.ReplaceFile("/marovane/Sarn_sys.ini", bytes, error)) << error;
+  EXPECT_EQ(Stored("marovane/Sarn_sys.ini"), "[97,128,255,0,98,13,10]");
+  const FileRead r = plat.ReadFile("/marovane/Sarn_sys.ini", 100);
+  EXPECT_EQ(r.status, FileRead::Status::Ok);
+  EXPECT_EQ(r.bytes, bytes);
+  EXPECT_TRUE(plat.FileExists("/marovane/Sarn_sys.ini"));
+}
+
+TEST_F(WebPlatformTest, ReadingSaysWhyThereIsNoText) {
+  std::string error;
+  ASSERT_TRUE(plat.ReplaceFile("/marovane/big.ini", std::string(50, 'x'), error));
+  struct Case {
+    const char* path;
+    size_t max;
+    bool usable;
+    FileRead::Status status;
+  };
+  const Case cases[] = {
+      {"/marovane/none.ini", 100, true, FileRead::Status::Missing},
+      {"/marovane/big.ini", 49, true, FileRead::Status::TooLarge},
+      {"/marovane/big.ini", 50, true, FileRead::Status::Ok},
+      {"/marovane/big.ini", 100, false, FileRead::Status::Unreadable},
+      {"/elsewhere/big.ini", 100, true, FileRead::Status::Missing},
+      {"/marovane/sub/big.ini", 100, true, FileRead::Status::Missing},
+  };
+  for (const Case& c : cases) {
+    HostSet("usable", c.usable);
+    const FileRead r = plat.ReadFile(c.path, c.max);
+    EXPECT_EQ(r.status, c.status) << c.path << " max " << c.max;
+    EXPECT_EQ(r.status == FileRead::Status::Ok, !r.bytes.empty()) << c.path;
+    if (r.status == FileRead::Status::TooLarge || r.status == FileRead::Status::Unreadable)
+      EXPECT_FALSE(r.error.empty()) << c.path;
+  }
+}
+
+TEST_F(WebPlatformTest, AFailedWriteSaysWhyAndKeepsTheOldContent) {
+  std::string error;
+  ASSERT_TRUE(plat.ReplaceFile("/marovane/Sarn_sys.ini", "old", error));
+  struct Case {
+    const char* path;
+    const char* flag;  // the host's state
+    const char* why;   // part of the error
+  };
+  const Case cases[] = {
+      {"/marovane/Sarn_sys.ini", "full", "full"},
+      {"/marovane/Sarn_sys.ini", "unavailable", "unavailable"},
+      {"/tmp/Sarn_sys.ini", "", "no files there"},
+  };
+  for (const Case& c : cases) {
+    HostReset();
+    ASSERT_TRUE(plat.ReplaceFile("/marovane/Sarn_sys.ini", "old", error));
+    if (std::string(c.flag) == "full") HostSet("full", 1);
+    if (std::string(c.flag) == "unavailable") HostSet("usable", 0);
+    error.clear();
+    EXPECT_FALSE(plat.ReplaceFile(c.path, "new", error)) << c.path << " " << c.flag;
+    EXPECT_NE(error.find(c.why), std::string::npos) << error;
+    EXPECT_EQ(Stored("marovane/Sarn_sys.ini"), "[111,108,100]") << c.flag;
+  }
+  HostSet("usable", 0);
+  EXPECT_FALSE(plat.DirAcceptsWrites("/marovane/"));
+  HostSet("usable", 1);
+  EXPECT_TRUE(plat.DirAcceptsWrites("/marovane/"));
+}
+
+TEST_F(WebPlatformTest, TheSavedPictureBecomesADownloadOfTheChosenName) {
+  plat.StartSaveDialog("Marovane.bmp");
+  Event e;
+  ASSERT_TRUE(plat.PollEvent(e));
+  EXPECT_EQ(e.type, Event::Type::DialogClosed);
+  EXPECT_EQ(e.text, "/downloads/Marovane.bmp");
+  std::string error;
+  EXPECT_TRUE(plat.ReplaceFile(e.text, "BM!", error));
+  EXPECT_EQ(Calls("download"), "[[\"Marovane.bmp\",[66,77,33]]]");
+  EXPECT_EQ(Stored("marovane/Marovane.bmp"), "none");
+}
+
+TEST_F(WebPlatformTest, TheTuneIsTheRenderedFileThePageLists) {
+  EXPECT_TRUE(plat.FileExists("/marovane/Lunko.mid"));
+  std::string error;
+  EXPECT_TRUE(plat.OpenMusic("/marovane/Lunko.mid", error));
+  EXPECT_EQ(Calls("openMusic"), "[[\"Lunko.opus\"]]");
+  HostUnlistFiles();
+  EXPECT_FALSE(plat.FileExists("/marovane/Lunko.mid"));
+}
+
+// The game's own records code over the web platform: what one run saves, the next reads.
+TEST_F(WebPlatformTest, TheGamesRecordsSurviveARestart) {
+  {
+    TMarovaneFm fm(plat, EmbeddedResources());
+    ASSERT_TRUE(fm.FormCreate(1));
+    fm.Total[2] = 150;
+    fm.Sub[3] = 7;
+    fm.FormDestroy();
+  }
+  EXPECT_EQ(Calls("showMessage"), "[]");
+  WebPlatform again;
+  TMarovaneFm fm(again, EmbeddedResources());
+  ASSERT_TRUE(fm.FormCreate(2));
+  EXPECT_EQ(fm.Total[2], 150);
+  EXPECT_EQ(fm.Sub[3], 7);
+  EXPECT_TRUE(fm.Unlock100);
+  HostSet("usable", 0);  // a browser that refuses storage: the player is told at the close
+  fm.FormDestroy();
+  EXPECT_NE(Calls("showMessage").find("storage is unavailable"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace marovane

@@ -1,0 +1,249 @@
+#!/usr/bin/env bash
+# The browser build. Installs whatever is missing (Debian's packages only), builds libjpeg-turbo,
+# zlib and GoogleTest for WebAssembly from Debian's sources (once, cached in
+# /var/cache/marovane-web), renders the tune to audio (once, cached), and builds the page into
+# build-web/: index.html, marovane.js, marovane.wasm, the manual and the music.
+#
+#   tools/web.sh                 build build-web/
+#   tools/web.sh --serve [PORT]  build, then serve it on 127.0.0.1 (default port 8788)
+#   tools/web.sh --test          build, then run the wasm test suite under node and the page's
+#                                tests in headless Chromium
+#   tools/web.sh --measure       build, then print the download size, load time, tick cost and
+#                                CPU share against the native build
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+mode=build
+port=8788
+case "${1:-}" in
+  "") ;;
+  --serve) mode=serve; port=${2:-$port} ;;
+  --test) mode=test ;;
+  --measure) mode=measure ;;
+  *) echo "usage: $0 [--serve [PORT] | --test | --measure]" >&2; exit 2 ;;
+esac
+
+cache=${MAROVANE_WEB_CACHE:-/var/cache/marovane-web}
+out=$root/build-web       # the page, ready to serve
+tree=$root/build-web-cmake  # the CMake build tree behind it
+jobs=$(($(nproc) < 8 ? $(nproc) : 8))
+# Debian's emscripten needs Debian's node modules and Python (not whichever python3 is first).
+export NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3
+# Programs built for wasm (configure checks, tests) run under node; emcmake's own choice of
+# node flags is refused by this node.
+emulator="-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch"
+
+# --- packages ---
+want=(emscripten nodejs cmake ninja-build dpkg-dev python3 libgtest-dev
+      fluidsynth fluid-soundfont-gm opus-tools)
+# The page's tests and measurements compare with the native simulator and benchmark.
+[ "$mode" = build ] || [ "$mode" = serve ] || want+=(chromium build-essential libjpeg62-turbo-dev
+      zlib1g-dev libbenchmark-dev)
+missing=()
+for p in "${want[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -qq \
+    --no-install-recommends "${missing[@]}"
+fi
+mkdir -p "$cache"
+
+# --- libjpeg-turbo's and zlib's sources, from Debian's source packages ---
+# A private apt configuration whose deb-src entries are derived from the system's own deb
+# entries for this release (same archive, same keyring), so the system's configuration stays
+# as it is.
+debian_source() {  # PACKAGE DIR-PATTERN: prints the unpacked source's folder
+  local dir apt=$cache/apt
+  dir=$(find "$cache" -maxdepth 1 -type d -name "$2" | head -n1)
+  if [ -z "$dir" ]; then
+    mkdir -p "$apt/lists/partial" "$apt/parts.d" "$apt/archives/partial"
+    /usr/bin/python3 - "$apt/sources.list" <<'EOF'
+# Turns the system's deb entries (one-line and deb822) into deb-src lines for the release.
+import glob, re, sys
+codename = ""
+for line in open("/etc/os-release"):
+    if line.startswith("VERSION_CODENAME="):
+        codename = line.split("=", 1)[1].strip().strip('"')
+entries = []  # (options, uri, suite, components)
+def add(opts, uris, suites, comps):
+    for u in uris:
+        for s in suites:
+            entries.append((opts, u, s, comps))
+files = ["/etc/apt/sources.list"] + sorted(glob.glob("/etc/apt/sources.list.d/*.list"))
+for path in files:
+    try:
+        text = open(path).read()
+    except OSError:
+        continue
+    for line in text.splitlines():
+        line = line.split("#", 1)[0].strip()
+        m = re.match(r"deb\s+(\[[^\]]*\]\s+)?(\S+)\s+(\S+)\s*(.*)$", line)
+        if m:
+            opts = (m.group(1) or "").strip()
+            add(opts, [m.group(2)], [m.group(3)], m.group(4).split())
+for path in sorted(glob.glob("/etc/apt/sources.list.d/*.sources")):
+    for stanza in re.split(r"\n\s*\n", open(path).read()):
+        fields, key = {}, None
+        for line in stanza.splitlines():
+            if line.startswith("#"):
+                continue
+            if line[:1] in " \t" and key:
+                fields[key] += " " + line.strip()
+            elif ":" in line:
+                key, value = line.split(":", 1)
+                key = key.strip().lower()
+                fields[key] = value.strip()
+        if "deb" not in fields.get("types", "").split():
+            continue
+        if fields.get("enabled", "yes").lower() == "no":
+            continue
+        opts = []
+        if "signed-by" in fields:
+            opts.append("signed-by=" + fields["signed-by"])
+        add("[" + " ".join(opts) + "]" if opts else "", fields.get("uris", "").split(),
+            fields.get("suites", "").split(), fields.get("components", "").split())
+# The release's own suite holds the source; updates and security suites are not needed.
+mine = [e for e in entries if e[2] == codename] or entries
+if not mine:
+    sys.exit("no deb entry found in /etc/apt to derive a deb-src entry from")
+with open(sys.argv[1], "w") as f:
+    for opts, uri, suite, comps in mine:
+        f.write(" ".join(x for x in ["deb-src", opts, uri, suite] + comps if x) + "\n")
+EOF
+    local opts=(-o Dir::Etc::SourceList="$apt/sources.list" -o Dir::Etc::SourceParts="$apt/parts.d"
+                -o Dir::State::Lists="$apt/lists" -o Dir::Cache::Archives="$apt/archives"
+                -o DPkg::Lock::Timeout=900)
+    echo "Fetching $1's source ($(head -n1 "$apt/sources.list"))" >&2
+    [ -f "$apt/updated" ] || { apt-get "${opts[@]}" update -qq >&2 && touch "$apt/updated"; }
+    (cd "$cache" && apt-get "${opts[@]}" source -qq "$1" >/dev/null 2>"$cache/source-$1.log") \
+      || { cat "$cache/source-$1.log" >&2; exit 1; }
+    dir=$(find "$cache" -maxdepth 1 -type d -name "$2" | head -n1)
+  fi
+  [ -n "$dir" ] || { echo "$1's source could not be fetched" >&2; exit 1; }
+  echo "$dir"
+}
+
+deps=$cache/wasm   # libjpeg and GoogleTest for wasm, installed here
+if [ ! -f "$deps/lib/libjpeg.a" ]; then
+  src=$(debian_source libjpeg-turbo 'libjpeg-turbo-*')
+  echo "Building libjpeg-turbo for WebAssembly from $src"
+  rm -rf "$cache/jpeg-build"
+  nice emcmake cmake -S "$src" -B "$cache/jpeg-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$deps" -DWITH_SIMD=OFF -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
+        -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF "$emulator" >"$cache/jpeg-build.log" 2>&1 \
+    || { tail -n 30 "$cache/jpeg-build.log"; exit 1; }
+  nice ninja -C "$cache/jpeg-build" -j "$jobs" install >>"$cache/jpeg-build.log" 2>&1 \
+    || { tail -n 30 "$cache/jpeg-build.log"; exit 1; }
+fi
+if [ ! -f "$deps/lib/libz.a" ]; then
+  src=$(debian_source zlib 'zlib-*')
+  echo "Building zlib for WebAssembly from $src"
+  # Its few C files directly: its CMake file renames the source's zconf.h.
+  rm -rf "$cache/zlib-build"
+  mkdir -p "$cache/zlib-build" "$deps/include" "$deps/lib"
+  for c in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate \
+           inftrees trees uncompr zutil; do
+    nice emcc -O2 -DHAVE_UNISTD_H -c "$src/$c.c" -o "$cache/zlib-build/$c.o"
+  done
+  emar rcs "$deps/lib/libz.a" "$cache/zlib-build"/*.o
+  cp "$src/zlib.h" "$src/zconf.h" "$deps/include/"
+fi
+testing() { [ "$mode" = test ] || [ "$mode" = measure ]; }
+if testing && [ ! -f "$deps/lib/libgtest.a" ]; then
+  echo "Building GoogleTest for WebAssembly from /usr/src/googletest"
+  rm -rf "$cache/gtest-build"
+  nice emcmake cmake -S /usr/src/googletest -B "$cache/gtest-build" -G Ninja \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps" -DBUILD_GMOCK=OFF \
+        -Dgtest_disable_pthreads=ON "$emulator" >"$cache/gtest-build.log" 2>&1 \
+    || { tail -n 30 "$cache/gtest-build.log"; exit 1; }
+  nice ninja -C "$cache/gtest-build" -j "$jobs" install >>"$cache/gtest-build.log" 2>&1 \
+    || { tail -n 30 "$cache/gtest-build.log"; exit 1; }
+fi
+
+# --- the tune, rendered once with FluidR3 (MIT licence) and compressed to Opus ---
+soundfont=/usr/share/sounds/sf2/FluidR3_GM.sf2
+# At fluidsynth's default gain (0.2) this tune peaks at a sixth of full scale; 0.6 brings the
+# peak near half, unclipped.
+gain=0.6 rate=48000 kbps=48
+midi=$root/assets/Lunko.mid
+music=""
+if [ -f "$midi" ]; then
+  key=$(cat "$midi" <(echo "$soundfont $gain $rate $kbps") | sha256sum | cut -c1-16)
+  music=$cache/Lunko-$key.opus
+  if [ ! -f "$music" ]; then
+    echo "Rendering the tune with $(basename "$soundfont")"
+    tmp=$(mktemp -d)
+    # -q quiet, -n no MIDI input, -i no shell, -F render to a file.
+    nice fluidsynth -q -n -i -g "$gain" -r "$rate" -F "$tmp/Lunko.wav" "$soundfont" "$midi" >/dev/null
+    nice opusenc --quiet --bitrate "$kbps" --music "$tmp/Lunko.wav" "$tmp/Lunko.opus"
+    mv "$tmp/Lunko.opus" "$music"
+    rm -rf "$tmp"
+  fi
+fi
+
+# --- the game, tests and page ---
+nice emcmake cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_PREFIX_PATH="$deps" -DCMAKE_FIND_ROOT_PATH="$deps" \
+      -DCMAKE_CXX_FLAGS="-fexceptions" -DCMAKE_EXE_LINKER_FLAGS="-fexceptions -sALLOW_MEMORY_GROWTH=1" \
+      -DMAROVANE_BENCH=OFF -DMAROVANE_GAME=OFF -DBUILD_TESTING="$(testing && echo ON || echo OFF)" \
+      "$emulator" >"$cache/configure.log" \
+  || { cat "$cache/configure.log"; exit 1; }
+targets=(marovane_web)
+[ "$mode" = test ] && targets+=(all)
+[ "$mode" = measure ] && targets+=(web_tick_timing)
+nice ninja -C "$tree" -j "$jobs" "${targets[@]}"
+
+rm -rf "$out"
+mkdir -p "$out"
+cp "$tree/shell/web/marovane.js" "$tree/shell/web/marovane.wasm" "$out/"
+cp web/index.html web/page.js web/page.css "$out/"
+cp assets/Manual.txt "$out/Manual.txt"
+/usr/bin/python3 tools/png_to_ico.py "$out/favicon.ico" assets/icon/marovane-32.png assets/icon/marovane-48.png
+if [ -n "$music" ]; then
+  cp "$music" "$out/Lunko.opus"
+  # The game looks for its tune as Lunko.mid: the page answers for the rendered file.
+  sed -i 's|<meta name="marovane-files" content="Manual.txt">|<meta name="marovane-files" content="Manual.txt Lunko.mid">|' "$out/index.html"
+  grep -q 'content="Manual.txt Lunko.mid"' "$out/index.html"
+  {
+    echo "Lunko.opus is the game's tune (assets/Lunko.mid) rendered with the Fluid (R3) General"
+    echo "MIDI SoundFont, Debian package fluid-soundfont-gm. The SoundFont's licence follows."
+    echo
+    cat /usr/share/doc/fluid-soundfont-gm/copyright
+  } >"$out/Lunko.opus.LICENSE.txt"
+fi
+echo "Built $out ($(du -sh "$out" | cut -f1))"
+
+# The native simulator (the desktop's first frame, records written by the desktop's code) and
+# benchmark (the native figures), in a tree of their own.
+native() {
+  local tree=$root/build-web-native
+  cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAROVANE_GAME=OFF \
+        -DBUILD_TESTING=OFF -DMAROVANE_BENCH=ON >"$cache/native-configure.log" \
+    || { cat "$cache/native-configure.log"; exit 1; }
+  nice ninja -C "$tree" -j "$jobs" marovane-sim marovane_bench
+}
+
+case "$mode" in
+  serve)
+    echo "Serving on http://127.0.0.1:$port/ (Ctrl-C ends)"
+    exec /usr/bin/python3 -m http.server "$port" --bind 127.0.0.1 --directory "$out"
+    ;;
+  test)
+    # The unit and scenario suite, the simulator's runs and the web platform's own tests,
+    # compiled to wasm, under node.
+    ctest --test-dir "$tree" --output-on-failure --no-tests=error -j "$jobs"
+    native
+    # The page in headless Chromium.
+    /usr/bin/python3 tests/web/page_test.py --page "$out" --sim "$root/build-web-native/tools/marovane-sim" \
+      --shots "$tree/page-shots"
+    ;;
+  measure)
+    native
+    exec /usr/bin/python3 tests/web/page_test.py --page "$out" --measure \
+      --native-bench "$root/build-web-native/bench/marovane_bench" \
+      --wasm-tick "$tree/tests/web/web_tick_timing.js"
+    ;;
+esac
