@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "gfx/random.h"
 #include "gfx/raster.h"
@@ -200,7 +201,14 @@ struct GameState {
   CharArray<int32_t> Score, Sub, Total;
   int32_t GainBase = 16, GainRange = 17;
   bool Unlock10 = false, Unlock100 = false, Unlock1000 = false, Unlock10000 = false;
-  std::string RecordsPath;  // where the records were read from, and are written back to
+  std::string RecordsPath;  // where the records were read from, or last written to
+  // Where saves go, in the order tried (hud/records.cpp); set up by LoadRecords.
+  bool RecordsPlaced = false;
+  std::vector<std::string> RecordsTargets;
+  std::string RecordsTold;  // the last records problem told to the player: each is told once
+  // The close was not asked by the player (a signal, the end of the session, a lost display):
+  // its problems go to stderr, and nothing waits for an answer.
+  bool CloseUnattended = false;
 };
 
 }  // namespace marovane

@@ -149,7 +149,10 @@ void TMarovaneFm::GameTick() {
 
 void TMarovaneFm::HandleEvent(const Event& e) {
   switch (e.type) {
-    case Event::Type::Close: QuitRequested = true; break;
+    case Event::Type::Close:
+      QuitRequested = true;
+      if (e.unattended) CloseUnattended = true;
+      break;
     case Event::Type::MouseDown:
       if (SpinEdit1.Visible && SpinEditMouseDown(e.button, e.x, e.y)) break;
       FormMouseDown(e.button, e.shift, e.x, e.y);
@@ -166,6 +169,10 @@ void TMarovaneFm::HandleEvent(const Event& e) {
       break;
     case Event::Type::Paint: FormPaint(); break;
     case Event::Type::Restored: CentreOnScreen(); break;
+    // A minimised game may be forgotten until the machine goes down: its points are kept now.
+    case Event::Type::Minimised:
+      if (!Closing) SaveRecords(false);
+      break;
     case Event::Type::MusicEnded: MediaPlayer1Notify(); break;
     case Event::Type::DialogClosed:
       SaveDialogOpen = false;

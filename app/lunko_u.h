@@ -185,10 +185,15 @@ class TMarovaneFm : public GameState, public GamePictures {
   // at start-up; SaveRecords at close.
   void AddPoints(int c, int32_t n);
   void LoadRecords();
-  // False when the records could not be written anywhere (the message was shown).
-  bool SaveRecords();
+  // Writes the records where they belong. `atClose` false: a save during play (a stage
+  // cleared, the window minimised). False when they could not be written anywhere (the player
+  // was told, or stderr when the close is unattended).
+  bool SaveRecords(bool atClose = true);
   int32_t RecordsCheck();
   static int RankOf(int32_t t);
+  // The places saves go to, for a save that comes before any LoadRecords.
+  void PlaceRecords();
+  void TellRecordsProblem(const std::string& text);
 
  private:
   // What the window's view area shows, so that a presentation copies again only what changed.

@@ -159,6 +159,8 @@ int main(int argc, char** argv) {
   // With only an X display named, SDL need not probe for Wayland (which complains on stderr
   // when it finds none).
   if (!Env("SDL_VIDEODRIVER") && !Env("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  // The platform turns the close signals into an unattended close itself (SdlPlatform).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (std::string reason; !StartVideo(reason)) {
     std::fprintf(stderr, "marovane: cannot open %s (%s)\n", DisplayTried().c_str(),
                  reason.c_str());
@@ -166,6 +168,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   int status = 0;
+  SdlPlatform::CatchCloseSignals();
   {
     std::unique_ptr<SdlPlatform> plat;
     TickLogPlatform* tickLog = nullptr;
@@ -187,12 +190,19 @@ int main(int argc, char** argv) {
     }
     TMarovaneFm fm(*game, marovane::EmbeddedResources());
     if (tickLog) tickLog->Watch(&fm);
+    // Without its display the game cannot go on: the run is saved before it ends.
+    plat->OnDisplayLost([&fm] {
+      fm.CloseUnattended = true;
+      fm.Closing = true;
+      fm.SaveRecords();
+    });
     if (!fm.FormCreate(seed)) {
       status = 1;  // the message has been shown
     } else {
       game->ShowWindow();
       fm.FormPaint();
-      // SIGINT and SIGTERM reach the loop as a close request, so the records are saved.
+      // SIGINT, SIGTERM, SIGHUP and SIGQUIT reach the loop as an unattended close request, so
+      // the records are saved and no dialog holds the end.
       marovane::RunMessageLoop(fm);
       fm.FormDestroy();
     }

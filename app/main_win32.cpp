@@ -77,6 +77,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   if (!fm.FormCreate(static_cast<uint64_t>(clock.QuadPart))) return 1;  // the message was shown
   bool destroyed = false;
   plat.onEndSession = [&] {
+    fm.CloseUnattended = true;  // the session ends: no dialog may hold it up
     fm.FormDestroy();
     destroyed = true;
   };

@@ -58,6 +58,8 @@ void TMarovaneFm::CountCells() {
   if (CellsDone == kCellsGaugeBound) {
     NextEnabled = true;
     DrawNextBtn(kNextLookEnabled, Window());
+    // A cleared stage is a moment to keep the points: a crash later loses only the next ones.
+    SaveRecords(false);
   }
 }
 

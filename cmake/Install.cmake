@@ -61,4 +61,15 @@ install(FILES ${man_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_SOURCE_DIR}/cmake/debian/copyright ${changelog_gz}
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+# An installed game keeps its records in the user's data folder, never in the installation:
+# the game looks for this marker beside its executable. A built or unpacked game has none and
+# keeps them beside the executable.
+option(MAROVANE_INSTALLED_RECORDS_IN_USER_DIR
+       "An installed game keeps its records in the user's data folder" ON)
+if(MAROVANE_INSTALLED_RECORDS_IN_USER_DIR)
+  file(WRITE ${staged}/marovane.installed
+       "This game is installed: its records live in the user's data folder.\n")
+  install(FILES ${staged}/marovane.installed DESTINATION ${MAROVANE_GAMEDIR})
+endif()
+
 include(${CMAKE_CURRENT_LIST_DIR}/Package.cmake)

@@ -1,5 +1,5 @@
 // INI text: reading values by section and key without regard to case, and rewriting one key's
-// line while every other line stays as it was.
+// line while every other line stays as it was. The text is split into lines once per document.
 #include <algorithm>
 #include <cctype>
 #include <vector>
@@ -10,27 +10,7 @@ namespace marovane {
 
 namespace {
 
-struct Line {
-  std::string_view body;  // without its line ending
-  std::string_view eol;   // "\n", "\r\n" or "" for a last line without one
-};
-
-std::vector<Line> SplitLines(std::string_view text) {
-  std::vector<Line> lines;
-  size_t at = 0;
-  while (at < text.size()) {
-    const size_t nl = text.find('\n', at);
-    const size_t end = nl == std::string_view::npos ? text.size() : nl;
-    Line line{text.substr(at, end - at), nl == std::string_view::npos ? "" : "\n"};
-    if (nl != std::string_view::npos && !line.body.empty() && line.body.back() == '\r') {
-      line.body.remove_suffix(1);
-      line.eol = "\r\n";
-    }
-    lines.push_back(line);
-    at = end + (nl == std::string_view::npos ? 0 : 1);
-  }
-  return lines;
-}
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 std::string_view Trim(std::string_view s) {
   const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r'; };
@@ -63,15 +43,35 @@ std::optional<std::string_view> KeyOf(std::string_view body) {
   return Trim(body.substr(0, eq));
 }
 
-// Lines [first, last) of the first section named `section`; first = npos when it is missing.
-struct SectionSpan {
-  size_t header = std::string_view::npos, first = 0, last = 0;
-};
+}  // namespace
 
-SectionSpan FindSection(const std::vector<Line>& lines, std::string_view section) {
-  SectionSpan span;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const auto name = SectionName(lines[i].body);
+IniDocument::IniDocument(std::string text) {
+  std::string_view rest = text;
+  if (rest.substr(0, kBom.size()) == kBom) {
+    bom_ = true;
+    rest.remove_prefix(kBom.size());
+  }
+  if (rest.find("\r\n") != std::string_view::npos) newline_ = "\r\n";
+  size_t at = 0;
+  while (at < rest.size()) {
+    const size_t nl = rest.find('\n', at);
+    const size_t end = nl == std::string_view::npos ? rest.size() : nl;
+    std::string_view body = rest.substr(at, end - at);
+    std::string_view eol = nl == std::string_view::npos ? "" : "\n";
+    if (nl != std::string_view::npos && !body.empty() && body.back() == '\r') {
+      body.remove_suffix(1);
+      eol = "\r\n";
+    }
+    lines_.push_back({std::string(body), std::string(eol)});
+    at = end + (nl == std::string_view::npos ? 0 : 1);
+  }
+}
+
+// Lines [first, last) of the first section named `section`.
+IniDocument::Span IniDocument::Find(std::string_view section) const {
+  Span span{std::string_view::npos, 0, 0};
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    const auto name = SectionName(lines_[i].body);
     if (!name) continue;
     if (span.header != std::string_view::npos) {
       span.last = i;
@@ -82,25 +82,78 @@ SectionSpan FindSection(const std::vector<Line>& lines, std::string_view section
       span.first = i + 1;
     }
   }
-  span.last = lines.size();
+  span.last = lines_.size();
   return span;
 }
 
-}  // namespace
+std::optional<std::string> IniDocument::Get(std::string_view section,
+                                            std::string_view key) const {
+  const Span span = Find(section);
+  if (span.header == std::string_view::npos) return std::nullopt;
+  for (size_t i = span.first; i < span.last; ++i) {
+    const std::string_view body = lines_[i].body;
+    const auto k = KeyOf(body);
+    if (k && SameName(*k, key)) return std::string(Trim(body.substr(body.find('=') + 1)));
+  }
+  return std::nullopt;
+}
+
+int32_t IniDocument::GetInt(std::string_view section, std::string_view key,
+                            int32_t fallback) const {
+  const auto raw = Get(section, key);
+  if (!raw) return fallback;
+  return ParseIniInt(*raw).value_or(fallback);
+}
+
+void IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
+  std::string keyLine = std::string(key) + "=" + std::string(value);
+  const Span span = Find(section);
+  // Where the key's line goes: over the key's first line, else after the section's last
+  // non-blank line, else at the end (with the section's header when it is missing).
+  size_t at = lines_.size();
+  if (span.header != std::string_view::npos) {
+    at = span.first;
+    for (size_t i = span.first; i < span.last; ++i) {
+      const auto k = KeyOf(lines_[i].body);
+      if (k && SameName(*k, key)) {
+        lines_[i].body = std::move(keyLine);
+        if (lines_[i].eol.empty()) lines_[i].eol = newline_;
+        return;
+      }
+      if (!Trim(lines_[i].body).empty()) at = i + 1;
+    }
+  }
+  if (at < lines_.size()) {
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), Line{keyLine, newline_});
+    return;
+  }
+  // Only the file's last line may lack an ending; it needs one when a line follows it.
+  if (!lines_.empty() && lines_.back().eol.empty()) lines_.back().eol = newline_;
+  if (span.header == std::string_view::npos)
+    lines_.push_back({"[" + std::string(section) + "]", newline_});
+  lines_.push_back({std::move(keyLine), newline_});
+}
+
+void IniDocument::SetInt(std::string_view section, std::string_view key, int32_t value) {
+  Set(section, key, std::to_string(value));
+}
+
+std::string IniDocument::Text() const {
+  size_t size = bom_ ? kBom.size() : 0;
+  for (const Line& l : lines_) size += l.body.size() + l.eol.size();
+  std::string out;
+  out.reserve(size);
+  if (bom_) out += kBom;
+  for (const Line& l : lines_) {
+    out += l.body;
+    out += l.eol;
+  }
+  return out;
+}
 
 std::optional<std::string> IniReadString(std::string_view text, std::string_view section,
                                          std::string_view key) {
-  const auto lines = SplitLines(text);
-  const SectionSpan span = FindSection(lines, section);
-  if (span.header == std::string_view::npos) return std::nullopt;
-  for (size_t i = span.first; i < span.last; ++i) {
-    const auto k = KeyOf(lines[i].body);
-    if (k && SameName(*k, key)) {
-      const std::string_view body = lines[i].body;
-      return std::string(Trim(body.substr(body.find('=') + 1)));
-    }
-  }
-  return std::nullopt;
+  return IniDocument(std::string(text)).Get(section, key);
 }
 
 std::optional<int32_t> ParseIniInt(std::string_view v) {
@@ -139,57 +192,14 @@ std::optional<int32_t> ParseIniInt(std::string_view v) {
 
 int32_t IniReadInt(std::string_view text, std::string_view section, std::string_view key,
                    int32_t fallback) {
-  const auto raw = IniReadString(text, section, key);
-  if (!raw) return fallback;
-  return ParseIniInt(*raw).value_or(fallback);
+  return IniDocument(std::string(text)).GetInt(section, key, fallback);
 }
 
 std::string IniWriteString(std::string_view text, std::string_view section, std::string_view key,
                            std::string_view value) {
-  const auto lines = SplitLines(text);
-  const std::string_view newline = text.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
-  const std::string keyLine = std::string(key) + "=" + std::string(value);
-  const SectionSpan span = FindSection(lines, section);
-
-  // Where the key's line goes and whether it replaces the line there.
-  size_t at = lines.size();
-  bool replace = false;
-  if (span.header != std::string_view::npos) {
-    at = span.first;
-    for (size_t i = span.first; i < span.last; ++i) {
-      const auto k = KeyOf(lines[i].body);
-      if (k && SameName(*k, key)) {
-        at = i;
-        replace = true;
-        break;
-      }
-      if (!Trim(lines[i].body).empty()) at = i + 1;  // after the section's last non-blank line
-    }
-  }
-
-  std::string out;
-  out.reserve(text.size() + keyLine.size() + section.size() + 8);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (i == at) {
-      out += keyLine;
-      out += replace ? (lines[i].eol.empty() ? newline : lines[i].eol) : newline;
-      if (replace) continue;
-    }
-    out += lines[i].body;
-    // Only the file's last line may lack an ending; it needs one when the key follows it.
-    out += lines[i].eol.empty() && at == lines.size() ? newline : lines[i].eol;
-  }
-  if (at == lines.size()) {
-    if (span.header == std::string_view::npos) {
-      out += "[";
-      out += section;
-      out += "]";
-      out += newline;
-    }
-    out += keyLine;
-    out += newline;
-  }
-  return out;
+  IniDocument doc{std::string(text)};
+  doc.Set(section, key, value);
+  return doc.Text();
 }
 
 std::string IniWriteInt(std::string_view text, std::string_view section, std::string_view key,

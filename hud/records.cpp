@@ -1,9 +1,12 @@
 // Scoring, the records file with its check value, the unlock flags and the level of a total.
 #include "hud/records.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "app/lunko_u.h"
+#include "hud/records.h"
 
 namespace marovane {
 
@@ -30,8 +33,8 @@ constexpr uint32_t kCheckZeroReplacement = 0x13579BDFu;
 
 std::string Key(const char* name, int c) { return name + std::to_string(c); }
 
-// Larger than any records file the game writes; a file read whole must stay below it.
-constexpr size_t kReadLimit = size_t{1} << 30;
+// Far larger than any records file the game writes; a larger one is refused, left as it is.
+constexpr size_t kRecordsLimit = size_t{64} << 10;
 
 // Each row: the lowest total of a level; the level is the row's index.
 constexpr std::array<int32_t, 33> kRankFloor = {
@@ -78,36 +81,123 @@ int TMarovaneFm::RankOf(int32_t t) {
   return level;
 }
 
+namespace {
+
+// Beside the executable of an installed game (cmake --install, the package): its records live
+// in the user's data folder, never in the installation.
+constexpr const char* kInstalledMarker = "marovane.installed";
+
+// Message lines for a dialog: words wrapped at `width` characters, longer words (paths) cut.
+std::string Wrapped(const std::string& text, size_t width = 64) {
+  std::string out, line;
+  const auto flush = [&] {
+    if (!out.empty()) out += '\n';
+    out += line;
+    line.clear();
+  };
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t end = std::min(text.find(' ', at), text.size());
+    std::string word = text.substr(at, end - at);
+    at = end + 1;
+    while (word.size() > width) {
+      if (!line.empty()) flush();
+      line = word.substr(0, width);
+      word.erase(0, width);
+      flush();
+    }
+    if (!line.empty() && line.size() + 1 + word.size() > width) flush();
+    if (!line.empty()) line += ' ';
+    line += word;
+  }
+  if (!line.empty()) flush();
+  return out;
+}
+
+bool Readable(const FileRead& r) { return r.status == FileRead::Status::Ok; }
+bool PresentButUnreadable(const FileRead& r) {
+  return r.status == FileRead::Status::Unreadable || r.status == FileRead::Status::TooLarge;
+}
+std::string WhyUnreadable(const FileRead& r) {
+  return r.status == FileRead::Status::TooLarge ? "too large for a records file: " + r.error
+                                                : r.error;
+}
+
+}  // namespace
+
+// Tells the player about a records problem once: a dialog while the player is there, a line
+// on stderr when nobody may be (an unattended close) or when it was told already.
+void TMarovaneFm::TellRecordsProblem(const std::string& text) {
+  if (text == RecordsTold || CloseUnattended) {
+    Plat.Warn("Marovane: " + text);
+  } else {
+    Plat.ShowMessage(Wrapped(text));
+  }
+  RecordsTold = text;
+}
+
+void TMarovaneFm::PlaceRecords() {
+  RecordsPlaced = true;
+  RecordsTargets.clear();
+  const std::string exePath = ExeDir + IniName;
+  const std::string userDir = Plat.UserDataDir();
+  if (!Plat.FileExists(ExeDir + kInstalledMarker)) RecordsTargets.push_back(exePath);
+  if (!userDir.empty()) RecordsTargets.push_back(userDir + IniName);
+  if (RecordsPath.empty()) RecordsPath = RecordsTargets.empty() ? exePath : RecordsTargets[0];
+}
+
 void TMarovaneFm::LoadRecords() {
-  // Mended: the records are kept beside the executable when that folder can be written and
-  // in the user's data folder otherwise, so an installed game does not lose them.
+  // Mended: the records are kept beside the executable and, when that place cannot be
+  // written, in the user's data folder; the copy written last is the one read. A file that
+  // exists but cannot be read is never written over. An installed game keeps them in the
+  // user's data folder only; a file beside its executable is read once, while the user's
+  // folder has none, and carried over at once.
   const std::string exePath = ExeDir + IniName;
   const std::string userDir = Plat.UserDataDir();
   const std::string userPath = userDir.empty() ? std::string() : userDir + IniName;
-  const auto readText = [this](const std::string& path) -> std::optional<std::string> {
-    FileRead r = Plat.ReadFile(path, kReadLimit);
-    if (r.status != FileRead::Status::Ok) return std::nullopt;
-    return std::move(r.bytes);
-  };
-  std::optional<std::string> text = readText(exePath);
-  RecordsPath = exePath;
-  if (!userPath.empty()) {
-    // The file beside the executable is read first; the user's copy wins only where it was
-    // written because that folder refused the records.
-    const auto userText = readText(userPath);
-    if (userText && (!text || !Plat.DirAcceptsWrites(ExeDir))) {
-      text = userText;
-      RecordsPath = userPath;
+  const bool installed = Plat.FileExists(ExeDir + kInstalledMarker);
+  RecordsPath.clear();
+  RecordsPlaced = true;
+  RecordsTargets.clear();
+
+  // Temporary files of saves that a kill or a power cut interrupted.
+  Plat.RemoveStaleTemps(exePath);
+  if (!userPath.empty()) Plat.RemoveStaleTemps(userPath);
+
+  const FileRead exe = Plat.ReadFile(exePath, kRecordsLimit);
+  const FileRead user = userPath.empty() ? FileRead{} : Plat.ReadFile(userPath, kRecordsLimit);
+  std::vector<std::string> unreadable;
+  if (PresentButUnreadable(exe)) unreadable.push_back(exePath + " (" + WhyUnreadable(exe) + ")");
+  if (PresentButUnreadable(user))
+    unreadable.push_back(userPath + " (" + WhyUnreadable(user) + ")");
+  if (!installed && !PresentButUnreadable(exe)) RecordsTargets.push_back(exePath);
+  if (!userPath.empty() && !PresentButUnreadable(user)) RecordsTargets.push_back(userPath);
+
+  const FileRead* from = nullptr;
+  if (Readable(exe) && Readable(user)) {
+    if (installed) {
+      from = &user;
+    } else {
+      const auto te = Plat.ModifiedTime(exePath), tu = Plat.ModifiedTime(userPath);
+      from = tu && (!te || *tu > *te) ? &user : &exe;
     }
+  } else if (Readable(user)) {
+    from = &user;
+  } else if (Readable(exe)) {
+    from = &exe;
   }
-  const std::string ini = text.value_or(std::string());
+  RecordsPath = from == &user ? userPath
+                : from      ? exePath
+                : RecordsTargets.empty() ? exePath
+                                         : RecordsTargets[0];
+  const IniDocument ini(from ? from->bytes : std::string());
 
   for (int c = 1; c <= CharCount; ++c) {
-    Sub[c] = IniReadInt(ini, IniName, Key("sub", c), 0);
-    Total[c] = IniReadInt(ini, IniName, Key("total", c), 0);
+    Sub[c] = ini.GetInt(IniName, Key("sub", c), 0);
+    Total[c] = ini.GetInt(IniName, Key("total", c), 0);
   }
-  const int32_t stored = IniReadInt(ini, IniName, "check", 0);
-  Speed = static_cast<uint16_t>(IniReadInt(ini, IniName, "speed", kDefaultSpeed));
+  const int32_t stored = ini.GetInt(IniName, "check", 0);
+  Speed = static_cast<uint16_t>(ini.GetInt(IniName, "speed", kDefaultSpeed));
   if (RecordsCheck() != stored) {
     for (int c = 1; c <= CharCount; ++c) Sub[c] = Total[c] = 0;
   }
@@ -120,40 +210,68 @@ void TMarovaneFm::LoadRecords() {
     if (Total[c] > 999) Unlock1000 = true;
     if (Total[c] > 9999) Unlock10000 = true;
   }
+
+  if (!unreadable.empty()) {
+    std::string text = "The records file " + unreadable[0];
+    if (unreadable.size() > 1) text += " and " + unreadable[1];
+    text += unreadable.size() > 1 ? " cannot be read and are left as they are. "
+                                  : " cannot be read and is left as it is. ";
+    if (from)
+      text += "The records are read from " + RecordsPath + " instead";
+    else
+      text += "This game starts from zero";
+    if (RecordsTargets.empty())
+      text += ", and its records cannot be saved.";
+    else
+      text += ", and its records are saved to " + RecordsTargets[0] + ".";
+    TellRecordsProblem(text);
+  }
+  // An installed game carries a file found beside its executable over to the user's folder.
+  if (installed && from == &exe && !RecordsTargets.empty()) SaveRecords(false);
 }
 
-bool TMarovaneFm::SaveRecords() {
-  if (RecordsPath.empty()) RecordsPath = ExeDir + IniName;
-  const auto withRecords = [this](std::string ini) {
+bool TMarovaneFm::SaveRecords(bool atClose) {
+  if (!RecordsPlaced) PlaceRecords();
+  const auto withRecords = [this](std::string text) {
+    IniDocument ini(std::move(text));
     for (int c = 1; c <= CharCount; ++c) {
-      ini = IniWriteInt(ini, IniName, Key("sub", c), Sub[c]);
-      ini = IniWriteInt(ini, IniName, Key("total", c), Total[c]);
+      ini.SetInt(IniName, Key("sub", c), Sub[c]);
+      ini.SetInt(IniName, Key("total", c), Total[c]);
     }
-    ini = IniWriteInt(ini, IniName, "check", RecordsCheck());
-    return IniWriteInt(ini, IniName, "speed", Speed);
+    ini.SetInt(IniName, "check", RecordsCheck());
+    ini.SetInt(IniName, "speed", Speed);
+    return ini.Text();
   };
-  // Mended: the file is replaced atomically, never rewritten in place.
-  const auto readText = [this](const std::string& path) -> std::optional<std::string> {
-    FileRead r = Plat.ReadFile(path, kReadLimit);
-    if (r.status != FileRead::Status::Ok) return std::nullopt;
-    return std::move(r.bytes);
-  };
-  const std::string base = readText(RecordsPath).value_or(std::string());
-  std::string error;
-  if (Plat.ReplaceFile(RecordsPath, withRecords(base), error)) return true;
-  std::string message = "The records could not be saved to " + RecordsPath + " (" + error + ")";
-
-  const std::string userDir = Plat.UserDataDir();
-  const std::string userPath = userDir.empty() ? std::string() : userDir + IniName;
-  if (!userPath.empty() && userPath != RecordsPath) {
-    const std::string userBase = readText(userPath).value_or(base);
-    if (Plat.ReplaceFile(userPath, withRecords(userBase), error)) {
-      RecordsPath = userPath;
+  // Mended: the file is replaced atomically, never rewritten in place; each place is tried in
+  // turn, and a file that has become unreadable is not written over.
+  std::string base;  // the lines to keep when a place has no file yet: those of the last one
+  if (const FileRead r = Plat.ReadFile(RecordsPath, kRecordsLimit); Readable(r)) base = r.bytes;
+  std::string failures;
+  for (const std::string& target : RecordsTargets) {
+    const FileRead r = Plat.ReadFile(target, kRecordsLimit);
+    std::string error;
+    if (PresentButUnreadable(r)) {
+      error = "it cannot be read: " + WhyUnreadable(r);
+    } else if (Plat.ReplaceFile(target, withRecords(Readable(r) ? r.bytes : base), error)) {
+      const std::string note =
+          "the records could not be saved to " + failures + "; they were saved to " + target + ".";
+      if (!failures.empty() && note != RecordsTold) {
+        Plat.Warn("Marovane: " + note);
+        RecordsTold = note;
+      }
+      RecordsPath = target;
       return true;
     }
-    message += ", nor to " + userPath + " (" + error + ")";
+    if (!failures.empty()) failures += ", nor to ";
+    failures += target + " (" + error + ")";
   }
-  Plat.ShowMessage(message + ".");
+  // No place at all was said at start-up already.
+  if (RecordsTargets.empty() && !RecordsTold.empty()) return false;
+  std::string text = failures.empty() ? "The records cannot be saved: there is no place for them."
+                                      : "The records could not be saved to " + failures + ".";
+  text += atClose ? " The points of this game are lost."
+                  : " The game goes on and tries again later.";
+  TellRecordsProblem(text);
   return false;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace marovane {
 
@@ -28,5 +29,32 @@ std::string IniWriteString(std::string_view text, std::string_view section, std:
                            std::string_view value);
 std::string IniWriteInt(std::string_view text, std::string_view section, std::string_view key,
                         int32_t value);
+
+// An INI text split into lines once, for many reads and writes. A UTF-8 byte-order mark at the
+// start is read past and written back.
+class IniDocument {
+ public:
+  explicit IniDocument(std::string text);
+  std::optional<std::string> Get(std::string_view section, std::string_view key) const;
+  int32_t GetInt(std::string_view section, std::string_view key, int32_t fallback) const;
+  // As IniWriteString: the key's line replaced or added, every other line kept.
+  void Set(std::string_view section, std::string_view key, std::string_view value);
+  void SetInt(std::string_view section, std::string_view key, int32_t value);
+  std::string Text() const;
+
+ private:
+  struct Line {
+    std::string body;  // without its line ending
+    std::string eol;   // "\n", "\r\n" or "" for a last line without one
+  };
+  struct Span {
+    size_t header, first, last;  // header = npos when the section is missing
+  };
+  Span Find(std::string_view section) const;
+
+  bool bom_ = false;
+  std::string newline_ = "\n";  // for added lines: the file's own
+  std::vector<Line> lines_;
+};
 
 }  // namespace marovane

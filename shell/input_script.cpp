@@ -204,12 +204,14 @@ bool ParseItem(const std::vector<std::string>& w, const std::string& rest, TickI
       if (w[2] != "shift") return bad("expected 'shift'");
       e.shift = true;
     }
-  } else if (what == "paint" || what == "restored" || what == "musicend" || what == "close") {
+  } else if (what == "paint" || what == "restored" || what == "minimised" ||
+             what == "musicend" || what == "close") {
     if (!needs(0, 0)) return false;
-    e.type = what == "paint"      ? Event::Type::Paint
-             : what == "restored" ? Event::Type::Restored
-             : what == "musicend" ? Event::Type::MusicEnded
-                                  : Event::Type::Close;
+    e.type = what == "paint"       ? Event::Type::Paint
+             : what == "restored"  ? Event::Type::Restored
+             : what == "minimised" ? Event::Type::Minimised
+             : what == "musicend"  ? Event::Type::MusicEnded
+                                   : Event::Type::Close;
   } else if (what == "dialog") {
     e.type = Event::Type::DialogClosed;
     e.text = UnescapePath(rest);  // the chosen path, spaces and all; nothing means cancelled
@@ -264,6 +266,7 @@ std::string EventText(const Event& e) {
     case Event::Type::KeyDown: return "key " + KeyCodeText(e.key) + shift;
     case Event::Type::Paint: return "paint";
     case Event::Type::Restored: return "restored";
+    case Event::Type::Minimised: return "minimised";
     case Event::Type::MusicEnded: return "musicend";
     case Event::Type::Close: return "close";
     case Event::Type::DialogClosed:

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -45,6 +46,7 @@ struct Event {
     KeyDown,       // key (virtual key code), shift
     Paint,         // the window must be repainted whole
     Restored,      // the window came back from being minimised
+    Minimised,     // the window was minimised (by the game's button or the desktop)
     MusicEnded,    // a music play request ended
     DialogClosed,  // the save dialog closed: text is the chosen path, empty when cancelled
   };
@@ -54,6 +56,9 @@ struct Event {
   int x = 0, y = 0;
   int key = 0;
   std::string text;
+  // Close: asked by a signal, the end of the session or the loss of the display rather than
+  // by the player, so nothing may wait for an answer.
+  bool unattended = false;
 };
 
 // The polled keys and the focus, as sampled once when a tick starts: every read of that tick
@@ -171,6 +176,14 @@ class Platform {
   virtual bool FileExists(const std::string& path) = 0;
   // Whether a new file can be created in the directory (`dir` ends with a separator).
   virtual bool DirAcceptsWrites(const std::string& dir) = 0;
+  // When the file (the one a link points to) was last written, in nanoseconds of some fixed
+  // clock that only needs to order two files; nothing when there is no such regular file.
+  virtual std::optional<int64_t> ModifiedTime(const std::string& path) = 0;
+  // Removes the temporary files that interrupted replaces of `path` left beside it (or
+  // beside the file a link points to): only names of ReplaceFile's own pattern, `path` +
+  // ".tmp" + process id + "-" + number, whose process is gone or that are more than a minute
+  // old. Returns how many were removed.
+  virtual int RemoveStaleTemps(const std::string& path) = 0;
 };
 
 }  // namespace marovane

@@ -73,6 +73,10 @@ class RecordingPlatform : public Platform {
   }
   bool FileExists(const std::string& path) override { return inner_.FileExists(path); }
   bool DirAcceptsWrites(const std::string& dir) override { return inner_.DirAcceptsWrites(dir); }
+  std::optional<int64_t> ModifiedTime(const std::string& path) override {
+    return inner_.ModifiedTime(path);
+  }
+  int RemoveStaleTemps(const std::string& path) override { return inner_.RemoveStaleTemps(path); }
 
  private:
   void WritePendingEvents();

@@ -35,6 +35,8 @@ class FakePlatform : public Platform {
   std::map<std::string, std::string> memFiles;  // path -> content
   std::set<std::string> memUnreadable;          // paths that exist but cannot be read
   std::set<std::string> memReadOnlyDirs;        // folders that take no new file
+  std::map<std::string, int64_t> memTimes;      // path -> when it was last written
+  int64_t memClock = 1;                         // moves on with every write in memory
   WriteHook fault;                              // false: that step fails (memory and disk)
 
   // --- what a test reads back ---
@@ -150,6 +152,7 @@ class FakePlatform : public Platform {
     }
     memFiles[path] = std::string(bytes);
     memUnreadable.erase(path);
+    memTimes[path] = ++memClock;
     return true;
   }
   bool FileExists(const std::string& path) override {
@@ -158,6 +161,31 @@ class FakePlatform : public Platform {
   bool DirAcceptsWrites(const std::string& dir) override {
     if (onDisk) return host::DirAcceptsWrites(dir, fault);
     return !memReadOnlyDirs.count(dir) && (!fault || fault(dir, WriteStep::Open));
+  }
+
+  std::optional<int64_t> ModifiedTime(const std::string& path) override {
+    if (onDisk) return host::ModifiedTime(path);
+    if (!memFiles.count(path) && !memUnreadable.count(path)) return std::nullopt;
+    const auto t = memTimes.find(path);
+    return t == memTimes.end() ? 0 : t->second;
+  }
+  // In memory every temporary name of the file counts as stale.
+  int RemoveStaleTemps(const std::string& path) override {
+    if (onDisk) return host::RemoveStaleTemps(path);
+    const std::string dir = DirOf(path), base = path.substr(dir.size());
+    int removed = 0;
+    for (auto it = memFiles.begin(); it != memFiles.end();) {
+      unsigned long pid = 0;
+      const bool temp = it->first.rfind(dir, 0) == 0 && it->first.find('/', dir.size()) == std::string::npos &&
+                        host::IsTempNameOf(it->first.substr(dir.size()), base, pid);
+      if (temp) {
+        it = memFiles.erase(it);
+        ++removed;
+      } else {
+        ++it;
+      }
+    }
+    return removed;
   }
 
   void Hold(PolledKey k, bool down = true) { held[k] = down; }

@@ -1,8 +1,13 @@
 // Scoring, the records file (reading, rewriting, check value, atomic replace, fallback folder)
 // and the level table.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <stdexcept>
 
@@ -488,34 +493,325 @@ TEST(HudRecords, WriteThatFailsEverywhereShowsTheMessageAndReturnsFalse) {
   EXPECT_NE(f.plat.messages[0].find(base / "file/user/Sarn_sys.ini"), std::string::npos);
 }
 
-TEST(HudRecords, FileBesideTheExecutableIsReadFirstUnlessItsFolderRefusesWrites) {
-  TempDir exe, user;
-  exe.Write(kSection, SavedFile({{0, 0, 0}}, {{11, 0, 0}}, 55));
-  user.Write(kSection, SavedFile({{0, 0, 0}}, {{22, 0, 0}}, 55));
-  {
-    FormFixture f;
-    f.plat.exeDir = f->ExeDir = exe.path;
-    f.plat.userDataDir = user.path;
-    f->LoadRecords();
-    EXPECT_EQ(f->Total[1], 11);
-    EXPECT_EQ(f->RecordsPath, exe / kSection);
-  }
-  // An installed game: the folder beside the executable holds a file but takes no writes,
-  // so the user's copy is the one the last run saved.
-  const std::string exeDir = exe.path;
+// A form over `exeDir` and `userDir` (empty: none) that has read its records.
+struct Started {
   FormFixture f;
-  f.plat.fault = [exeDir](const std::string& path, WriteStep) {
-    return path.rfind(exeDir, 0) != 0;
+  Started(const std::string& exeDir, const std::string& userDir, const WriteHook& fault = {}) {
+    f.plat.exeDir = exeDir;
+    f.plat.userDataDir = userDir;
+    f.plat.fault = fault;
+    f->ExeDir = exeDir;
+    f->LoadRecords();
+  }
+};
+
+// Fails every write under `dir`, as a full or read-only file system does.
+WriteHook RefuseUnder(const std::string& dir) {
+  return [dir](const std::string& path, WriteStep) { return path.rfind(dir, 0) != 0; };
+}
+
+void SetAge(const std::string& path, int secondsAgo) {
+  std::filesystem::last_write_time(
+      path, std::filesystem::file_time_type::clock::now() - std::chrono::seconds(secondsAgo));
+}
+
+TEST(HudRecords, TheCopyWrittenLastIsReadWhenBothPlacesHaveOne) {
+  for (const bool userNewer : {false, true}) {
+    TempDir exe, user;
+    exe.Write(kSection, SavedFile({{0, 0, 0}}, {{11, 0, 0}}, 55));
+    user.Write(kSection, SavedFile({{0, 0, 0}}, {{22, 0, 0}}, 55));
+    SetAge(exe / kSection, userNewer ? 100 : 10);
+    SetAge(user / kSection, userNewer ? 10 : 100);
+    Started r(exe.path, user.path);
+    EXPECT_EQ(r.f->Total[1], userNewer ? 22 : 11) << userNewer;
+    EXPECT_TRUE(r.f.plat.messages.empty());
+    // A save goes beside the executable first, which makes that copy the newest.
+    r.f->Total[1] = 33;
+    ASSERT_TRUE(r.f->SaveRecords());
+    EXPECT_EQ(LoadFrom(Records(exe)).total[1], 33);
+    EXPECT_EQ(Started(exe.path, user.path).f->Total[1], 33);
+  }
+}
+
+// The executable's folder cannot take the records, though it passes a test for new files:
+// the run goes to the user's folder, the next start reads it back from there, and the
+// player's copy is never written over by the stale one.
+TEST(HudRecords, AUserCopyWrittenBecauseTheExeFolderFailedSurvivesTheNextStart) {
+  struct Case {
+    const char* what;
+    std::function<void(TempDir& exe, TempDir& other)> arrange;
+    std::function<WriteHook(TempDir& exe, TempDir& other)> fault;
   };
-  f.plat.exeDir = f->ExeDir = exe.path;
-  f.plat.userDataDir = user.path;
-  f->LoadRecords();
-  EXPECT_EQ(f->Total[1], 22);
-  EXPECT_EQ(f->RecordsPath, user / kSection);
-  f->Total[1] = 23;
-  ASSERT_TRUE(f->SaveRecords());
-  EXPECT_EQ(LoadFrom(Records(user)).total[1], 23);
-  EXPECT_EQ(LoadFrom(Records(exe)).total[1], 11);
+  const std::string stale = SavedFile({{0, 0, 0}}, {{5, 0, 0}}, 55);
+  const Case cases[] = {
+      {"a full disk (the write of the new content fails)",
+       [&](TempDir& exe, TempDir&) { exe.Write(kSection, stale); },
+       [](TempDir& exe, TempDir&) {
+         const std::string dir = exe.path;
+         return WriteHook([dir](const std::string& p, WriteStep s) {
+           return p.rfind(dir, 0) != 0 || s != WriteStep::Write;
+         });
+       }},
+      {"a link into a read-only place",
+       [&](TempDir& exe, TempDir& other) {
+         other.Write(kSection, stale);
+         std::filesystem::create_symlink(other / kSection, exe / kSection);
+       },
+       [](TempDir&, TempDir& other) { return RefuseUnder(other.path); }},
+      {"a folder at the records path",
+       [&](TempDir& exe, TempDir&) { std::filesystem::create_directory(exe / kSection); },
+       [](TempDir&, TempDir&) { return WriteHook(); }},
+  };
+  for (const Case& c : cases) {
+#ifdef _WIN32
+    if (std::string(c.what).find("link") != std::string::npos) continue;
+#endif
+    TempDir exe, other, user;
+    c.arrange(exe, other);
+    const WriteHook fault = c.fault(exe, other);
+    const auto before = ReadWholeFile(exe / kSection);
+    {
+      Started r(exe.path, user.path, fault);
+      EXPECT_TRUE(r.f.plat.DirAcceptsWrites(exe.path)) << c.what;  // the old test passes
+      r.f->Total[1] = 150;
+      r.f->Speed = 40;
+      ASSERT_TRUE(r.f->SaveRecords(false)) << c.what;  // a save during play
+      r.f->Total[1] = 151;
+      ASSERT_TRUE(r.f->SaveRecords()) << c.what;       // the close
+      EXPECT_EQ(r.f->RecordsPath, user / kSection) << c.what;
+    }
+    EXPECT_EQ(LoadFrom(Records(user)).total[1], 151) << c.what;
+    for (int start = 0; start < 2; ++start) {  // and again after a start that changed nothing
+      Started next(exe.path, user.path, fault);
+      EXPECT_EQ(next.f->Total[1], 151) << c.what;
+      EXPECT_EQ(next.f->Speed, 40) << c.what;
+      EXPECT_TRUE(next.f->Unlock100) << c.what;
+      ASSERT_TRUE(next.f->SaveRecords()) << c.what;
+    }
+    EXPECT_EQ(ReadWholeFile(exe / kSection), before) << c.what;  // the stale file untouched
+  }
+}
+
+TEST(HudRecords, AFileThatCannotBeReadIsKeptToldOnceAndTheRunSavedElsewhere) {
+  const std::string old = SavedFile({{1, 2, 3}}, {{400, 5, 6}}, 30);
+  struct Case {
+    const char* what;
+    bool inMemory;
+    std::string reason;  // in the message
+  };
+  const Case cases[] = {
+      {"unreadable (no permission)", true, "Permission denied"},
+      {"a folder at the path", false, "folder"},
+      {"larger than any records file", false, "too large"},
+  };
+  for (const Case& c : cases) {
+    for (const bool withUserDir : {true, false}) {
+      const std::string what = std::string(c.what) + (withUserDir ? "" : ", no user folder");
+      TempDir exe, user;
+      FormFixture f;
+      f.plat.exeDir = f->ExeDir = exe.path;
+      if (withUserDir) f.plat.userDataDir = user.path;
+      const std::string path = exe / kSection;
+      std::optional<std::string> before;
+      if (c.inMemory) {
+        f.plat.onDisk = false;
+        f.plat.memFiles[path] = old;
+        f.plat.memUnreadable.insert(path);
+      } else if (std::string(c.what).find("folder") != std::string::npos) {
+        std::filesystem::create_directory(path);
+        exe.Write(std::string(kSection) + "/inside", "x");
+      } else {
+        exe.Write(kSection, old + std::string(70000, '\n'));
+        before = ReadWholeFile(path);
+      }
+      f->LoadRecords();
+      EXPECT_EQ(f->Total, (CharArray<int32_t>{})) << what;
+      EXPECT_EQ(f->Speed, 55) << what;
+      ASSERT_EQ(f.plat.messages.size(), 1u) << what;
+      const std::string& m = f.plat.messages[0];
+      // The message may be wrapped: compare without its line breaks.
+      std::string flat = m;
+      for (char& ch : flat)
+        if (ch == '\n') ch = ' ';
+      EXPECT_NE(flat.find(path), std::string::npos) << m;
+      EXPECT_NE(flat.find(c.reason), std::string::npos) << m;
+      f->Total[1] = 77;
+      f->SaveRecords(false);
+      const bool saved = f->SaveRecords();
+      EXPECT_EQ(saved, withUserDir) << what;
+      EXPECT_EQ(f.plat.messages.size(), 1u) << what << ": told once";
+      if (c.inMemory) {
+        EXPECT_EQ(f.plat.memFiles[path], old) << what;
+        EXPECT_TRUE(f.plat.memUnreadable.count(path)) << what;
+        if (withUserDir) EXPECT_EQ(LoadFrom(f.plat.memFiles[user / kSection]).total[1], 77) << what;
+      } else {
+        if (before) EXPECT_EQ(ReadWholeFile(path), before) << what;
+        else EXPECT_TRUE(std::filesystem::is_directory(path)) << what;
+        if (withUserDir) EXPECT_EQ(LoadFrom(Records(user)).total[1], 77) << what;
+      }
+    }
+  }
+}
+
+TEST(HudRecords, AnInstalledGameKeepsItsRecordsInTheUserFolderAndCarriesAnOldFileOver) {
+  TempDir exe, user;
+  exe.Write("marovane.installed", "");
+  const std::string old = SavedFile({{0, 0, 0}}, {{120, 0, 0}}, 44);
+  exe.Write(kSection, old);
+  {
+    Started r(exe.path, user.path);
+    EXPECT_EQ(r.f->Total[1], 120);
+    EXPECT_EQ(r.f->Speed, 44);
+    // Carried over at once, before any close.
+    EXPECT_EQ(LoadFrom(Records(user)).total[1], 120);
+    r.f->Total[1] = 121;
+    ASSERT_TRUE(r.f->SaveRecords());
+  }
+  EXPECT_EQ(Records(exe), old);  // nothing written into the installation
+  Started next(exe.path, user.path);
+  EXPECT_EQ(next.f->Total[1], 121);  // the user's copy wins from now on, however old
+  {
+    TempDir bare, userOnly;
+    bare.Write("marovane.installed", "");
+    Started none(bare.path, "");  // no user folder: the records are not kept
+    EXPECT_FALSE(none.f->SaveRecords());
+    EXPECT_FALSE(std::filesystem::exists(bare / kSection));
+  }
+}
+
+TEST(HudRecords, AByteOrderMarkIsReadPastAndKept) {
+  const std::string saved = SavedFile({{7, 0, 0}}, {{250, 0, 0}}, 35);
+  TempDir dir;
+  dir.Write(kSection, "\xEF\xBB\xBF" + saved);
+  Started r(dir.path, "");
+  EXPECT_EQ(r.f->Total[1], 250);
+  EXPECT_EQ(r.f->Speed, 35);
+  r.f->Total[1] = 251;
+  ASSERT_TRUE(r.f->SaveRecords());
+  const std::string now = Records(dir);
+  EXPECT_EQ(now.rfind("\xEF\xBB\xBF[Sarn_sys.ini]\n", 0), 0u) << now;
+  EXPECT_EQ(now.find("[Sarn_sys.ini]"), now.rfind("[Sarn_sys.ini]")) << "one section: " << now;
+  EXPECT_EQ(LoadFrom(now).total[1], 251);
+}
+
+TEST(HudRecords, SavesDuringPlayWriteWhatTheCloseWouldAndUnlockNothing) {
+  TempDir dir;
+  FormFixture f;
+  f.plat.exeDir = dir.path;
+  ASSERT_TRUE(f->FormCreate(3));
+  ASSERT_FALSE(std::filesystem::exists(dir / kSection));
+  f->Total[1] = 10;  // earned in play
+  f->Speed = 44;
+  // The window is minimised.
+  f->HandleEvent(Event{Event::Type::Minimised});
+  EXPECT_EQ(LoadFrom(Records(dir)).total[1], 10);
+  EXPECT_EQ(LoadFrom(Records(dir)).speed, 44);
+  EXPECT_FALSE(f->Unlock10);
+  // The stage's last target cell is covered.
+  f->Total[1] = 11;
+  for (const Cell& cell : TargetCells[0]) f->CellGrid[size_t(cell.col * kCellCols + cell.row)] = 1;
+  f->CountCells();
+  ASSERT_TRUE(f->NextEnabled);
+  EXPECT_EQ(LoadFrom(Records(dir)).total[1], 11);
+  EXPECT_FALSE(f->Unlock10);
+  // What the close writes is the same file.
+  const std::string inPlay = Records(dir);
+  f->FormDestroy();
+  EXPECT_EQ(Records(dir), inPlay);
+  EXPECT_TRUE(f.plat.messages.empty());
+}
+
+TEST(HudRecords, AFailedCloseIsWrappedForTheDialogOrGoesToStderrWhenUnattended) {
+  for (const bool unattended : {false, true}) {
+    TempDir base;
+    base.Write("file", "x");
+    FormFixture f;
+    f.plat.exeDir = f->ExeDir = base / "file/" + std::string(120, 'e') + "/";
+    f.plat.userDataDir = base / "file/" + std::string(90, 'u') + "/";
+    f->LoadRecords();
+    Event close{Event::Type::Close};
+    close.unattended = unattended;
+    f->HandleEvent(close);
+    f->FormDestroy();
+    if (unattended) {
+      EXPECT_TRUE(f.plat.messages.empty());
+      ASSERT_EQ(f.plat.warnings.size(), 1u);
+      EXPECT_NE(f.plat.warnings[0].find(f->ExeDir + kSection), std::string::npos);
+      EXPECT_EQ(f.plat.warnings[0].find('\n'), std::string::npos);
+    } else {
+      ASSERT_EQ(f.plat.messages.size(), 1u);
+      const std::string& m = f.plat.messages[0];
+      size_t at = 0, lines = 0;
+      while (at <= m.size()) {
+        const size_t nl = std::min(m.find('\n', at), m.size());
+        EXPECT_LE(nl - at, 64u) << m;
+        ++lines;
+        at = nl + 1;
+      }
+      EXPECT_GT(lines, 3u);
+      std::string flat = m;
+      flat.erase(std::remove(flat.begin(), flat.end(), '\n'), flat.end());
+      EXPECT_NE(flat.find("could not be saved"), std::string::npos) << m;
+    }
+  }
+}
+
+TEST(HudFileReplace, StaleTemporaryFilesOfTheGameAreRemovedAndNothingElse) {
+  TempDir dir;
+  dir.Write(kSection, "records\n");
+  const std::string own = std::to_string(::getpid());
+  struct Case {
+    std::string name;
+    int ageSeconds;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"Sarn_sys.ini.tmp999999999-0", 0, true},   // its process is gone
+      {"Sarn_sys.ini.tmp99999999999999999-1", 0, true},  // no process can have that id
+      {"Sarn_sys.ini.tmp" + own + "-7", 0, false},  // a live process, fresh: a save under way
+      {"Sarn_sys.ini.tmp" + own + "-8", 120, true}, // a live process but old
+      {"Sarn_sys.ini.tmp", 120, false},
+      {"Sarn_sys.ini.tmp12-x", 120, false},
+      {"Sarn_sys.ini.tmp12", 120, false},
+      {"Sarn_sys.ini.tmpx-1", 120, false},
+      {"Sarn_sys.ini.bak", 120, false},
+      {"Other.ini.tmp999999999-0", 120, false},
+  };
+  for (const Case& c : cases) {
+    dir.Write(c.name, "partial");
+    if (c.ageSeconds) SetAge(dir / c.name, c.ageSeconds);
+  }
+  EXPECT_EQ(host::RemoveStaleTemps(dir / kSection), 3);
+  for (const Case& c : cases)
+    EXPECT_EQ(std::filesystem::exists(dir / c.name), !c.removed) << c.name;
+  EXPECT_EQ(Records(dir), "records\n");
+
+  // Start-up does it in both places.
+  TempDir exe, user;
+  exe.Write("Sarn_sys.ini.tmp999999999-3", "partial");
+  user.Write("Sarn_sys.ini.tmp999999999-4", "partial");
+  Started r(exe.path, user.path);
+  EXPECT_FALSE(std::filesystem::exists(exe / "Sarn_sys.ini.tmp999999999-3"));
+  EXPECT_FALSE(std::filesystem::exists(user / "Sarn_sys.ini.tmp999999999-4"));
+}
+
+TEST(HudFileReplace, AReplacedFileKeepsItsOwner) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows keeps the owner and access rights with ReplaceFileW";
+#else
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  TempDir dir;
+  dir.Write("real", "old");
+  ASSERT_EQ(::chown((dir / "real").c_str(), 65534, 65534), 0);
+  std::filesystem::create_symlink(dir / "real", dir / "link");
+  std::string error;
+  ASSERT_TRUE(host::ReplaceFile(dir / "link", "new", error)) << error;
+  struct stat st;
+  ASSERT_EQ(::stat((dir / "real").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 65534u);
+  EXPECT_EQ(st.st_gid, 65534u);
+  EXPECT_EQ(ReadWholeFile(dir / "real"), "new");
+#endif
 }
 
 TEST(HudRecords, PathsLongerThan255CharactersWork) {

@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything, and runs every test: the normal build, the
 # sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer), the window tests under Xvfb,
 # the resource checkers, a short soak, short fuzzing runs, and the Windows build under Wine.
-# MAROVANE_LONG=1 adds the long suite (label long: 500 starts of the game under X load).
+# MAROVANE_LONG=1 adds the long suite (label long: 500 starts of the game under X load, and
+# 600 kill -9 trials of the records' saves).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh test

@@ -103,6 +103,7 @@ outcomes "$work/run/linux.xml" >"$work/run/linux.txt"
 # Tests that cannot run on Windows skip there, each for a reason it prints; no other may differ.
 windows_only_skips=(
   HudFileReplace.ALinkedFileIsReplacedWhereTheLinkPoints  # no symlinks in mingw's std::filesystem
+  HudFileReplace.AReplacedFileKeepsItsOwner  # ReplaceFileW keeps the owner and rights itself
 )
 for t in "${windows_only_skips[@]}"; do
   sed -i "s/^$t passed\$/$t skipped/" "$work/run/linux.txt"

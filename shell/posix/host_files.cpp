@@ -1,7 +1,10 @@
 // The host's files on POSIX systems. A file is replaced atomically: a temporary file beside
 // it, flushed to disk, renamed over it.
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,18 +43,29 @@ std::string Why(const char* what, const std::string& path) {
   return std::string(what) + " " + path + ": " + std::strerror(errno);
 }
 
+// The file a replace of `path` writes: the one a link points to, or `path` itself.
+std::string ReplaceTarget(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_symlink(path, ec)) {
+    const auto target = std::filesystem::weakly_canonical(path, ec);
+    if (!ec) return target.string();
+  }
+  return path;
+}
+
+constexpr int64_t kStaleTempNs = int64_t{60} * 1000000000;
+
+int64_t Nanoseconds(const struct timespec& t) {
+  return int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
+}
+
 }  // namespace
 
 bool ReplaceFile(const std::string& linkOrPath, std::string_view bytes, std::string& error,
                  const WriteHook& hook) {
   // A records file that is a link (kept in a synced folder, say) stays a link: the file it
   // points to is the one replaced.
-  std::string path = linkOrPath;
-  std::error_code ec;
-  if (std::filesystem::is_symlink(path, ec)) {
-    const auto target = std::filesystem::weakly_canonical(path, ec);
-    if (!ec) path = target.string();
-  }
+  const std::string path = ReplaceTarget(linkOrPath);
   // A name of our own beside the target, so the rename never crosses file systems.
   static unsigned serial = 0;
   std::string temp;
@@ -72,9 +86,14 @@ bool ReplaceFile(const std::string& linkOrPath, std::string_view bytes, std::str
     ::unlink(temp.c_str());
     return false;
   };
-  // A replaced file keeps its permissions.
+  // A replaced file keeps its permissions, and its owner and group where this process may
+  // give them (as root, or the group alone when the player belongs to it); otherwise the new
+  // file belongs to the player.
   struct stat old;
-  if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+  if (::stat(path.c_str(), &old) == 0) {
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    ::fchmod(fd, old.st_mode & 07777);
+  }
   if (!Allowed(hook, path, WriteStep::Write)) {
     WriteAll(fd, bytes.substr(0, bytes.size() / 2));  // as a full disk would leave it
     return fail("cannot write");
@@ -163,6 +182,37 @@ bool DirAcceptsWrites(const std::string& dir, const WriteHook& hook) {
   ::close(fd);
   ::unlink(probe.c_str());
   return true;
+}
+
+std::optional<int64_t> ModifiedTime(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return Nanoseconds(st.st_mtim);
+}
+
+int RemoveStaleTemps(const std::string& linkOrPath) {
+  const std::string path = ReplaceTarget(linkOrPath);
+  const std::string dir = DirOf(path);
+  const std::string base = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return 0;
+  struct timespec now;
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  int removed = 0;
+  while (const struct dirent* entry = ::readdir(d)) {
+    const std::string name = entry->d_name;
+    unsigned long pid = 0;
+    if (!IsTempNameOf(name, base, pid)) continue;
+    const std::string full = (dir == "/" ? "/" : dir + "/") + name;
+    struct stat st;
+    if (::lstat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    const bool gone = pid == 0 || pid > static_cast<unsigned long>(INT32_MAX) ||
+                      (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+    const bool old = Nanoseconds(now) - Nanoseconds(st.st_mtim) > kStaleTempNs;
+    if ((gone || old) && ::unlink(full.c_str()) == 0) ++removed;
+  }
+  ::closedir(d);
+  return removed;
 }
 
 }  // namespace marovane::host

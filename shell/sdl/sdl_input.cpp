@@ -1,11 +1,35 @@
 // Input and time over SDL2: events, the polled keys, the focus and the millisecond counter.
 #include "shell/sdl/sdl_platform.h"
 
+#include <dlfcn.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 
 namespace marovane {
 
 namespace {
+
+volatile sig_atomic_t gCloseSignal = 0;
+void OnCloseSignal(int sig) { gCloseSignal = sig; }
+
+// The longest sleep: a signal's flag is seen at least this often.
+constexpr uint32_t kSignalPollMs = 100;
+
+std::function<void()> gDisplayLost;
+// Xlib calls this when the display connection breaks and ends the program if it returns.
+int OnXIoError(void*) {
+  static bool once = false;
+  if (!once && gDisplayLost) {
+    once = true;
+    gDisplayLost();
+  }
+  static const char kLine[] = "Marovane: the connection to the display was lost.\n";
+  (void)!::write(2, kLine, sizeof kLine - 1);
+  ::_exit(1);
+}
 
 constexpr int kDragPollMs = 5;     // the longest sleep while the pointer drives a drag
 constexpr int kDialogPollMs = 50;  // the longest sleep while the save dialog is open
@@ -83,7 +107,11 @@ bool SdlPlatform::Translate(const SDL_Event& ev, Event& e) {
       switch (ev.window.event) {
         case SDL_WINDOWEVENT_EXPOSED: e.type = Event::Type::Paint; return true;
         case SDL_WINDOWEVENT_CLOSE: e.type = Event::Type::Close; return true;
-        case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; return false;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          if (minimised_) return false;
+          minimised_ = true;
+          e.type = Event::Type::Minimised;
+          return true;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
           // Some window managers report the return from the task bar as a restore, others
@@ -115,7 +143,33 @@ bool SdlPlatform::SynthesizeDragMove(Event& e) {
   return true;
 }
 
+void SdlPlatform::CatchCloseSignals() {
+  struct sigaction sa {};
+  sa.sa_handler = &OnCloseSignal;
+  sigemptyset(&sa.sa_mask);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &sa, nullptr);
+}
+
+void SdlPlatform::OnDisplayLost(std::function<void()> save) {
+  gDisplayLost = std::move(save);
+  // SDL loads Xlib itself; the handler is Xlib's, for the whole process. Without Xlib (a
+  // Wayland session) there is nothing to install.
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!xlib) return;
+  using Handler = int (*)(void*);
+  using SetHandler = Handler (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler"))) set(&OnXIoError);
+  dlclose(xlib);
+}
+
 bool SdlPlatform::PollEvent(Event& e) {
+  if (gCloseSignal && !signalTold_) {
+    signalTold_ = true;
+    e = Event{};
+    e.type = Event::Type::Close;
+    e.unattended = true;
+    return true;
+  }
   if (!pending_.empty()) {
     e = pending_.front();
     pending_.pop_front();
@@ -128,7 +182,8 @@ bool SdlPlatform::PollEvent(Event& e) {
 }
 
 void SdlPlatform::WaitEvent(uint32_t ms) {
-  if (!pending_.empty()) return;
+  if (!pending_.empty() || (gCloseSignal && !signalTold_)) return;
+  ms = std::min(ms, kSignalPollMs);
   if (leftHeld_) ms = std::min<uint32_t>(ms, kDragPollMs);
   if (dialogPid_ > 0) ms = std::min<uint32_t>(ms, kDialogPollMs);
   SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint32_t>(ms, 1u << 30)));

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,14 @@ class SdlPlatform : public Platform {
   ~SdlPlatform() override;
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+  // SIGINT, SIGTERM, SIGHUP and SIGQUIT become an unattended Close event. SDL's own handlers
+  // must be off (SDL_HINT_NO_SIGNAL_HANDLERS before SDL_Init): they report SIGINT and SIGTERM
+  // as a quit that looks like the player's.
+  static void CatchCloseSignals();
+  // Called once when the connection to the X display is lost, before the program ends with
+  // status 1: the game saves what it must there (the display cannot be used any more).
+  void OnDisplayLost(std::function<void()> save);
 
   void CreateWindow(int w, int h, const std::string& title) override;
   void ShowWindow() override;
@@ -62,6 +71,10 @@ class SdlPlatform : public Platform {
   }
   bool FileExists(const std::string& path) override { return host::FileExists(path); }
   bool DirAcceptsWrites(const std::string& dir) override { return host::DirAcceptsWrites(dir); }
+  std::optional<int64_t> ModifiedTime(const std::string& path) override {
+    return host::ModifiedTime(path);
+  }
+  int RemoveStaleTemps(const std::string& path) override { return host::RemoveStaleTemps(path); }
 
   const Options& options() const { return options_; }
 
@@ -93,6 +106,7 @@ class SdlPlatform : public Platform {
   Mix_Music* music_ = nullptr;
   uint64_t musicStarted_ = 0;  // SDL ticks when the music was last started
   std::string soundFont_;      // empty when none was found
+  std::string soundFontProblem_;  // why a soundfont that was found cannot be used
   uint32_t musicEndedEvent_ = 0;
 
   pid_t dialogPid_ = -1;
@@ -100,6 +114,7 @@ class SdlPlatform : public Platform {
   bool dialogEof_ = false;
   std::string dialogOut_;
   std::deque<Event> pending_;  // events the platform makes itself (a dialog answered at once)
+  bool signalTold_ = false;    // the close signal has been turned into an event
 };
 
 }  // namespace marovane

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,12 +52,36 @@ bool IsStandardMidi(const std::string& path) {
   return n == sizeof magic && std::memcmp(magic, "MThd", 4) == 0;
 }
 
+// Why a soundfont cannot be used, or empty when it looks whole: a RIFF file of the soundfont
+// (or DLS) form whose size field matches the file. A damaged one would make the synthesiser
+// print a screenful and then play silence.
+std::string SoundFontFault(const std::string& path) {
+  unsigned char head[12] = {};
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return std::strerror(errno);
+  const size_t n = std::fread(head, 1, sizeof head, f);
+  std::fseek(f, 0, SEEK_END);
+  const long size = std::ftell(f);
+  std::fclose(f);
+  if (n < sizeof head || std::memcmp(head, "RIFF", 4) != 0 ||
+      (std::memcmp(head + 8, "sfbk", 4) != 0 && std::memcmp(head + 8, "DLS ", 4) != 0))
+    return "not a soundfont";
+  const unsigned long riff = head[4] | head[5] << 8 | head[6] << 16 | static_cast<unsigned long>(head[7]) << 24;
+  if (size < 0 || riff + 8 != static_cast<unsigned long>(size)) return "damaged: its size is wrong";
+  return {};
+}
+
 // The soundfonts to use: those named by SDL_SOUNDFONTS when it is set, else the first of
-// Debian's that exists. Empty when there is none.
-std::string FindSoundFonts() {
+// Debian's that exists. Empty when there is none; `problem` then says why when one was found
+// damaged.
+std::string FindSoundFonts(std::string& problem) {
   std::string found;
-  auto add = [&found](const std::string& p) {
+  auto add = [&found, &problem](const std::string& p) {
     if (!FileExists(p)) return;
+    if (const std::string fault = SoundFontFault(p); !fault.empty()) {
+      if (problem.empty()) problem = "the soundfont " + p + " cannot be used (" + fault + ")";
+      return;
+    }
     if (!found.empty()) found += ';';
     found += p;
   };
@@ -123,7 +148,7 @@ bool SdlPlatform::MusicEnded(Event& e) {
 void SdlPlatform::OpenAudio() {
   musicEndedEvent_ = SDL_RegisterEvents(1);
   gMusicEndedEvent = musicEndedEvent_;
-  soundFont_ = FindSoundFonts();
+  soundFont_ = FindSoundFonts(soundFontProblem_);
   // The soundfont must be chosen before the device opens, or Debian's default wins.
   if (!soundFont_.empty()) Mix_SetSoundFonts(soundFont_.c_str());
   std::string failure;
@@ -168,7 +193,7 @@ bool SdlPlatform::OpenMusic(const std::string& path, std::string& error) {
   // Without a device the game is silent throughout; that was said once already.
   if (!audio_) return true;
   if (soundFont_.empty()) {
-    error = kSoundFontHint;
+    error = soundFontProblem_.empty() ? kSoundFontHint : soundFontProblem_;
     return false;
   }
   // The MIDI decoder takes any bytes and then ends at once: ask for a standard MIDI file.

@@ -77,6 +77,13 @@ class WebPlatform : public Platform {
   bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& error) override;
   bool FileExists(const std::string& path) override;
   bool DirAcceptsWrites(const std::string& dir) override;
+  // The page keeps its records in one place only, so no two copies need ordering; a stored
+  // file counts as written at time 0.
+  std::optional<int64_t> ModifiedTime(const std::string& path) override {
+    return FileExists(path) ? std::optional<int64_t>(0) : std::nullopt;
+  }
+  // The browser's storage replaces a value in one step and leaves no temporary files.
+  int RemoveStaleTemps(const std::string&) override { return 0; }
 
   // --- from the page ---
   // Queues an event; a move replaces a move still waiting at the end of the queue, so a

@@ -144,7 +144,9 @@ FileRead ReadFile(const std::string& path, size_t maxBytes) {
     r.status = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND
                    ? FileRead::Status::Missing
                    : FileRead::Status::Unreadable;
-    r.error = SystemMessage(code);
+    const DWORD a = GetFileAttributesW(FileApiPath(path).c_str());
+    r.error = a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) ? "it is a folder"
+                                                                             : SystemMessage(code);
     return r;
   }
   char buffer[65536];
@@ -181,6 +183,52 @@ bool DirAcceptsWrites(const std::string& dir, const WriteHook& hook) {
   file.h = CreateFileW(FileApiPath(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                        FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   return file.Valid();
+}
+
+namespace {
+constexpr int64_t kStaleTemp100ns = int64_t{60} * 10000000;
+int64_t Ticks(const FILETIME& t) {
+  return static_cast<int64_t>((uint64_t{t.dwHighDateTime} << 32) | t.dwLowDateTime);
+}
+}  // namespace
+
+std::optional<int64_t> ModifiedTime(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA a;
+  if (!GetFileAttributesExW(FileApiPath(path).c_str(), GetFileExInfoStandard, &a) ||
+      (a.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    return std::nullopt;
+  return Ticks(a.ftLastWriteTime) * 100;  // 100 ns units since 1601
+}
+
+int RemoveStaleTemps(const std::string& path) {
+  const size_t sep = path.find_last_of("\\/");
+  const std::string dir = sep == std::string::npos ? std::string() : path.substr(0, sep + 1);
+  const std::string base = path.substr(sep == std::string::npos ? 0 : sep + 1);
+  WIN32_FIND_DATAW found;
+  HANDLE h = FindFirstFileW(FileApiPath(path + ".tmp*").c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) return 0;
+  FILETIME nowFt;
+  GetSystemTimeAsFileTime(&nowFt);
+  int removed = 0;
+  do {
+    if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+      continue;
+    const std::string name = win32::WideToUtf8(found.cFileName);
+    unsigned long pid = 0;
+    if (!IsTempNameOf(name, base, pid)) continue;
+    bool gone = true;
+    if (HANDLE p = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid))) {
+      DWORD code = 0;
+      gone = GetExitCodeProcess(p, &code) && code != STILL_ACTIVE;
+      CloseHandle(p);
+    } else {
+      gone = GetLastError() == ERROR_INVALID_PARAMETER;  // no such process
+    }
+    const bool old = Ticks(nowFt) - Ticks(found.ftLastWriteTime) > kStaleTemp100ns;
+    if ((gone || old) && DeleteFileW(FileApiPath(dir + name).c_str())) ++removed;
+  } while (FindNextFileW(h, &found));
+  FindClose(h);
+  return removed;
 }
 
 }  // namespace host

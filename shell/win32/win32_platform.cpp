@@ -299,6 +299,7 @@ LRESULT Win32Platform::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_SIZE:
       if (wp == SIZE_MINIMIZED) {
+        if (!minimised_) Push(Simple(Event::Type::Minimised));
         minimised_ = true;
       } else if (wp == SIZE_RESTORED && minimised_) {
         minimised_ = false;

@@ -80,6 +80,10 @@ class Win32Platform final : public Platform {
   }
   bool FileExists(const std::string& path) override { return host::FileExists(path); }
   bool DirAcceptsWrites(const std::string& dir) override { return host::DirAcceptsWrites(dir); }
+  std::optional<int64_t> ModifiedTime(const std::string& path) override {
+    return host::ModifiedTime(path);
+  }
+  int RemoveStaleTemps(const std::string& path) override { return host::RemoveStaleTemps(path); }
 
   HWND Handle() const { return hwnd_; }
   // Runs when Windows ends the session: the process is killed once the handler returns, so

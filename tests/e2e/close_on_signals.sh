@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# SIGTERM and SIGINT close the game like its close button: it ends with status 0 and its
+# SIGTERM, SIGINT, SIGHUP (the terminal closed) and SIGQUIT close the game like its close
+# button: it ends with status 0 and its
 # records file is written beside the executable.
 GAME=$1
 source "$(dirname "$0")/lib.sh"
 start_x
-for sig in TERM INT; do
+for sig in TERM INT HUP QUIT; do
   rm -f "$WORK/game/Sarn_sys.ini"
   start_game
   find_window >/dev/null

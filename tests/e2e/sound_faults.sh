@@ -37,6 +37,15 @@ midi >"$WORK/game/Lunko.mid"
 run_case SDL_SOUNDFONTS=/nonexistent/none.sf2
 expect_one_line "apt-get install timgm6mb-soundfont" "no soundfont"
 
+# Damaged soundfonts: not one at all, and one cut short.
+head -c 5000 /dev/urandom >"$WORK/bad.sf2"
+run_case SDL_SOUNDFONTS="$WORK/bad.sf2"
+expect_one_line "soundfont .*bad.sf2 cannot be used" "a soundfont of random bytes"
+head -c 100000 /usr/share/sounds/sf2/TimGM6mb.sf2 >"$WORK/cut.sf2" 2>/dev/null ||
+  { printf 'RIFF\x00\x00\x10\x00sfbk'; head -c 5000 /dev/zero; } >"$WORK/cut.sf2"
+run_case SDL_SOUNDFONTS="$WORK/cut.sf2"
+expect_one_line "soundfont .*cut.sf2 cannot be used" "a soundfont cut short"
+
 run_case SDL_AUDIODRIVER=no-such-driver
 expect_one_line "without sound" "no audio device"
 

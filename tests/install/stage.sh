@@ -19,7 +19,7 @@ gamedir=$LIBDIR/marovane
 
 # Exactly these, all listed in the manifest.
 expected=$(printf '%s\n' "$BINDIR/marovane" "$gamedir/marovane" "$gamedir/Lunko.mid" \
-  "$gamedir/Manual.txt" "$DATADIR/applications/marovane.desktop" \
+  "$gamedir/Manual.txt" "$gamedir/marovane.installed" "$DATADIR/applications/marovane.desktop" \
   "$DATADIR/metainfo/io.github.marovane.Marovane.metainfo.xml" \
   "$DATADIR/icons/hicolor/scalable/apps/marovane.svg" "$MANDIR/man6/marovane.6.gz" \
   "$DOCDIR/copyright" "$DOCDIR/changelog.gz" |
@@ -69,6 +69,14 @@ echo "icons: the sizes their folders name"
 # The installed game, started by its command.
 start_x
 PLAYER_PATH=/usr/bin:/bin play_installed "$root/$BINDIR/marovane" "$root/$gamedir"
+# Run by root, who could write anywhere, the installed game still writes nothing into its
+# installation (the marker beside it keeps the records in the data folder).
+if [ "$(id -u)" -eq 0 ]; then
+  rm -f "$WORK/home/opened"
+  PLAYER=()
+  PLAYER_PATH=/usr/bin:/bin play_installed "$root/$BINDIR/marovane" "$root/$gamedir"
+  echo "run as root: nothing written into the installation"
+fi
 
 # Removal by the manifest (the usual `xargs rm < install_manifest.txt`, under DESTDIR here).
 sed "s|^|$STAGE|" "$BUILD/install_manifest.txt" | xargs rm --

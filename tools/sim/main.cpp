@@ -1,10 +1,13 @@
 // marovane-sim: runs the real game code headless over the fake platform, from a seed and an
 // input script or a replay, and writes state dumps and pictures at chosen ticks.
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -83,21 +86,31 @@ bool ParseArgs(int argc, char** argv, SimOptions& o) {
       continue;
     }
     if (a == "--help" || a == "-h") return false;
+    static const std::set<std::string> kWithValue = {
+        "--seed", "--ticks", "--script", "--replay", "--dir", "--out", "--dump-at", "--bmp-at",
+        "--png-at", "--record"};
+    if (!kWithValue.count(a)) {
+      std::cerr << "marovane-sim: unknown option " << a << "\n";
+      return false;
+    }
     if (!(v = value())) {
       std::cerr << "marovane-sim: " << a << " needs a value\n";
       return false;
     }
     bool ok = true;
     if (a == "--seed") {
+      // Whole numbers 0 .. 2^64 - 1 only: strtoull would wrap a negative one silently.
       char* end = nullptr;
+      errno = 0;
       o.seed = std::strtoull(v, &end, 0);
-      ok = *v != '\0' && *end == '\0';
+      ok = *v != '\0' && *end == '\0' && errno == 0 && v[0] != '-' && v[0] != '+' && v[0] != ' ';
       o.seedGiven = true;
     } else if (a == "--ticks") {
       char* end = nullptr;
+      errno = 0;
       const long n = std::strtol(v, &end, 10);
-      ok = *v != '\0' && *end == '\0' && n >= 0;
-      o.ticks = static_cast<int>(n);
+      ok = *v != '\0' && *end == '\0' && errno == 0 && n >= 0 && n <= INT_MAX;
+      o.ticks = ok ? static_cast<int>(n) : 0;
     } else if (a == "--script" || a == "--replay") {
       o.scriptPath = v;
       o.replay = a == "--replay";
@@ -155,6 +168,11 @@ bool Capture(const SimOptions& o, HeadlessGame& g, int t) {
 
 bool LoadScript(const SimOptions& o, InputScript& script) {
   if (o.scriptPath.empty()) return true;
+  std::error_code ec;
+  if (std::filesystem::is_directory(o.scriptPath, ec)) {
+    std::cerr << "marovane-sim: " << o.scriptPath << " is a folder, not a script\n";
+    return false;
+  }
   std::ifstream f(o.scriptPath, std::ios::binary);
   if (!f) {
     std::cerr << "marovane-sim: cannot read " << o.scriptPath << "\n";
@@ -171,6 +189,18 @@ bool LoadScript(const SimOptions& o, InputScript& script) {
     std::cerr << "marovane-sim: " << o.scriptPath << " names no seed: not a replay\n";
     return false;
   }
+  // A recorded clock only moves on (across its 32-bit wrap, too).
+  std::optional<std::pair<int, uint32_t>> last;
+  for (const auto& [tick, in] : script.ticks) {
+    if (!in.clock) continue;
+    if (last && static_cast<uint32_t>(*in.clock - last->second) > 0x80000000u) {
+      std::cerr << "marovane-sim: " << o.scriptPath << ": the clock goes back at tick " << tick
+                << " (" << *in.clock << " after " << last->second << " at tick " << last->first
+                << ")\n";
+      return false;
+    }
+    last = {tick, *in.clock};
+  }
   return true;
 }
 
@@ -184,13 +214,22 @@ int Run(const SimOptions& o) {
   if (!LoadScript(o, script)) return 2;
   const uint64_t seed = o.seedGiven ? o.seed : script.seed.value_or(o.seed);
   const int ticks = o.ticks >= 0 ? o.ticks : ScriptTicks(script);
-  std::filesystem::create_directories(o.out);
+  // Folders that cannot be made are a bad argument, said in one line.
+  const auto makeDir = [](const std::string& what, const std::string& d) {
+    std::error_code ec;
+    std::filesystem::create_directories(d, ec);
+    if (!ec && std::filesystem::is_directory(d, ec)) return true;
+    std::cerr << "marovane-sim: cannot make the " << what << " folder " << d << ": "
+              << (ec ? ec.message() : "a file of that name is in the way") << "\n";
+    return false;
+  };
+  if (!makeDir("--out", o.out)) return 2;
 
   const testing::FixtureCatalogue standIn =
       o.standIn ? testing::FullCatalogue() : testing::FixtureCatalogue{};
   const ResourceStore standInStore = standIn.Store();
   std::string dir = o.dir;
-  if (!dir.empty()) std::filesystem::create_directories(dir);
+  if (!dir.empty() && !makeDir("--dir", dir)) return 2;
   if (dir.empty() && !script.files.empty()) {
     // A replay brings the records it started from: they go into a directory of their own.
     dir = (std::filesystem::path(o.out) / "replay-exe").string();
