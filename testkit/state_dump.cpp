@@ -143,6 +143,24 @@ struct PutCells {
   }
 };
 
+// A message on one line: its line breaks as \n.
+struct PutText {
+  void operator()(DumpWriter& w, const std::string& name, const std::string& text) const {
+    std::string one;
+    for (char ch : text) one += ch == '\n' ? std::string("\\n") : std::string(1, ch);
+    w.Put(name, one);
+  }
+};
+
+// A list of paths: its length, then one line per entry.
+struct PutList {
+  void operator()(DumpWriter& w, const std::string& name,
+                  const std::vector<std::string>& list) const {
+    w.Put(name, static_cast<int64_t>(list.size()));
+    for (size_t i = 0; i < list.size(); ++i) w.Put(name + "[" + std::to_string(i) + "]", list[i]);
+  }
+};
+
 struct PutPixelHash {
   void operator()(DumpWriter& w, const std::string& name, const Bitmap& b) const {
     w.Put(name, Hex64(HashPixels(b)));
@@ -232,7 +250,10 @@ constexpr auto kDumpFields = std::make_tuple(
     F("GainBase", &GameState::GainBase), F("GainRange", &GameState::GainRange),
     F("Unlock10", &GameState::Unlock10), F("Unlock100", &GameState::Unlock100),
     F("Unlock1000", &GameState::Unlock1000), F("Unlock10000", &GameState::Unlock10000),
-    F("RecordsPath", &GameState::RecordsPath));
+    F("RecordsPath", &GameState::RecordsPath), F("RecordsPlaced", &GameState::RecordsPlaced),
+    F("RecordsTargets", &GameState::RecordsTargets, PutList{}),
+    F("RecordsTold", &GameState::RecordsTold, PutText{}),
+    F("CloseUnattended", &GameState::CloseUnattended));
 
 template <class List, class... Objects>
 void WriteFields(DumpWriter& w, const std::string& prefix, const List& list,
