@@ -180,7 +180,9 @@ int main(int argc, char** argv) {
       plat = std::make_unique<SdlPlatform>(cmd.options);
     }
     // With MAROVANE_REPLAY_OUT=FILE the session's input is recorded for marovane-sim --replay.
-    const uint64_t seed = SeedFromClock();
+    // MAROVANE_SEED=N fixes the random seed, for tests that compare two runs' pictures.
+    uint64_t seed = SeedFromClock();
+    if (const char* s = std::getenv("MAROVANE_SEED"); s && *s) seed = std::strtoull(s, nullptr, 10);
     std::unique_ptr<marovane::RecordingPlatform> recorder;
     marovane::Platform* game = plat.get();
     if (const char* out = std::getenv("MAROVANE_REPLAY_OUT"); out && *out) {

@@ -4,6 +4,8 @@
 
 #include <shellapi.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,20 @@ bool Tell(const std::string& text, DWORD stdHandle, bool isError) {
                      MB_OK | (isError ? MB_ICONERROR : MB_ICONINFORMATION)) != 0;
 }
 
+// Per-monitor DPI awareness where Windows has it (10 1703 on), else the system-wide kind.
+void DeclareDpiAware() {
+  using SetContext = BOOL(WINAPI*)(HANDLE);
+  if (HMODULE user32 = GetModuleHandleW(L"user32.dll")) {
+    const auto set = reinterpret_cast<SetContext>(
+        reinterpret_cast<void*>(GetProcAddress(user32, "SetProcessDpiAwarenessContext")));
+    // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2; fails harmlessly when the manifest set it.
+    if (set && (set(reinterpret_cast<HANDLE>(static_cast<intptr_t>(-4))) ||
+                GetLastError() == ERROR_ACCESS_DENIED))
+      return;
+  }
+  SetProcessDPIAware();
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
@@ -68,13 +84,17 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
       return kMisuseStatus;
     case CommandLine::Action::Run: break;
   }
-  // Every coordinate is a pixel: the system must not scale the window to its font size.
-  SetProcessDPIAware();
+  // Every coordinate is a pixel: the system must not stretch the window on any monitor (the
+  // manifest says so too; this covers a copy run without it).
+  DeclareDpiAware();
   win32::Win32Platform plat(instance, cmd.options);
   TMarovaneFm fm(plat, EmbeddedResources());
   LARGE_INTEGER clock;
   QueryPerformanceCounter(&clock);
-  if (!fm.FormCreate(static_cast<uint64_t>(clock.QuadPart))) return 1;  // the message was shown
+  // MAROVANE_SEED=N fixes the random seed, for tests that compare two runs' pictures.
+  uint64_t seed = static_cast<uint64_t>(clock.QuadPart);
+  if (const char* s = std::getenv("MAROVANE_SEED"); s && *s) seed = std::strtoull(s, nullptr, 10);
+  if (!fm.FormCreate(seed)) return 1;  // the message was shown
   bool destroyed = false;
   plat.onEndSession = [&] {
     fm.CloseUnattended = true;  // the session ends: no dialog may hold it up

@@ -34,8 +34,9 @@ void TMarovaneFm::FormMouseDown(MouseButton button, bool shift, int x, int y) {
     SpinEdit1.Text = std::to_string(Speed);
     SpinEdit1Change();
     SpinEdit1.Visible = !SpinEdit1.Visible;
-    // While shown the editor holds the keyboard focus; hidden, it gives it back to the form.
-    SpinEdit1.Focused = SpinEdit1.Visible;
+    // Mended: showing the editor leaves the keyboard with the game (a click into the editor
+    // gives it the focus); hiding it gives the focus back to the form.
+    SpinEdit1.Focused = false;
     DrawSpinEdit();
     return;
   }

@@ -643,11 +643,18 @@ TEST(HudRecords, AFileThatCannotBeReadIsKeptToldOnceAndTheRunSavedElsewhere) {
       if (c.inMemory) {
         EXPECT_EQ(f.plat.memFiles[path], old) << what;
         EXPECT_TRUE(f.plat.memUnreadable.count(path)) << what;
-        if (withUserDir) EXPECT_EQ(LoadFrom(f.plat.memFiles[user / kSection]).total[1], 77) << what;
+        if (withUserDir) {
+          EXPECT_EQ(LoadFrom(f.plat.memFiles[user / kSection]).total[1], 77) << what;
+        }
       } else {
-        if (before) EXPECT_EQ(ReadWholeFile(path), before) << what;
-        else EXPECT_TRUE(std::filesystem::is_directory(path)) << what;
-        if (withUserDir) EXPECT_EQ(LoadFrom(Records(user)).total[1], 77) << what;
+        if (before) {
+          EXPECT_EQ(ReadWholeFile(path), before) << what;
+        } else {
+          EXPECT_TRUE(std::filesystem::is_directory(path)) << what;
+        }
+        if (withUserDir) {
+          EXPECT_EQ(LoadFrom(Records(user)).total[1], 77) << what;
+        }
       }
     }
   }
@@ -703,7 +710,9 @@ TEST(HudRecords, SavesDuringPlayWriteWhatTheCloseWouldAndUnlockNothing) {
   f->Total[1] = 10;  // earned in play
   f->Speed = 44;
   // The window is minimised.
-  f->HandleEvent(Event{Event::Type::Minimised});
+  Event minimised;
+  minimised.type = Event::Type::Minimised;
+  f->HandleEvent(minimised);
   EXPECT_EQ(LoadFrom(Records(dir)).total[1], 10);
   EXPECT_EQ(LoadFrom(Records(dir)).speed, 44);
   EXPECT_FALSE(f->Unlock10);
@@ -729,7 +738,8 @@ TEST(HudRecords, AFailedCloseIsWrappedForTheDialogOrGoesToStderrWhenUnattended) 
     f.plat.exeDir = f->ExeDir = base / "file/" + std::string(120, 'e') + "/";
     f.plat.userDataDir = base / "file/" + std::string(90, 'u') + "/";
     f->LoadRecords();
-    Event close{Event::Type::Close};
+    Event close;
+    close.type = Event::Type::Close;
     close.unattended = unattended;
     f->HandleEvent(close);
     f->FormDestroy();

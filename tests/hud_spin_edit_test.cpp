@@ -1,4 +1,5 @@
-// The speed editor: shown and hidden by the middle button, holding the focus, editing Speed.
+// The speed editor: shown and hidden by the middle button, focused by a click into it,
+// editing Speed.
 #include <gtest/gtest.h>
 
 #include "support/hud_fixture.h"
@@ -14,6 +15,18 @@ constexpr int kBoxX = 680, kBoxY = 336, kBoxW = 65, kBoxH = 21;
 void Middle(HudForm& h) {
   h->FormMouseDown(MouseButton::Middle, false, 100, 100);
   h->FormMouseUp(MouseButton::Middle, false, 100, 100);
+}
+
+// A left click into the editor's number field.
+void ClickIntoField(HudForm& h) {
+  h->HandleEvent({Event::Type::MouseDown, MouseButton::Left, false, 700, 346, 0, ""});
+  h->HandleEvent({Event::Type::MouseUp, MouseButton::Left, false, 700, 346, 0, ""});
+}
+
+// Shows the editor and gives it the focus, as a player does before typing.
+void ShowAndFocus(HudForm& h) {
+  Middle(h);
+  ClickIntoField(h);
 }
 
 Event Key(int key, bool shift = false) {
@@ -34,7 +47,7 @@ int ArrowKeys(HudForm& h) {
   return h->ReadArrowKeys();
 }
 
-TEST(HudSpinEdit, MiddleButtonShowsItWithTheSpeedAndTakesTheFocus) {
+TEST(HudSpinEdit, MiddleButtonShowsItWithTheSpeedAndLeavesTheFocusWithTheGame) {
   HudForm h;
   h->Speed = 70;
   EXPECT_TRUE(Focused(h));
@@ -42,15 +55,23 @@ TEST(HudSpinEdit, MiddleButtonShowsItWithTheSpeedAndTakesTheFocus) {
   EXPECT_TRUE(h->SpinEdit1.Visible);
   EXPECT_EQ(h->SpinEdit1.Text, "70");
   EXPECT_EQ(h->SpinEdit1.Value, 70);
-  EXPECT_FALSE(Focused(h));
+  EXPECT_TRUE(Focused(h));  // shown is not focused: the arrows still steer
+  EXPECT_FALSE(h->SpinEdit1.Focused);
   EXPECT_EQ(h.f.plat.clipsPlayed, std::vector<int>{0});
   EXPECT_EQ(h->PressedItem, kPressNone);
   // It is drawn over the skin, and only there.
   EXPECT_FALSE(SameRect(h.Window(), h->SkinBmp, kBoxX, kBoxY, kBoxW, kBoxH));
-  const Bitmap shown = h.Window();
+  const Bitmap unfocused = h.Window();
   Bitmap outside = h.Window();
   CopyRect(outside, kBoxX, kBoxY, h->SkinBmp, BoxRect(kBoxX, kBoxY, kBoxW, kBoxH));
   EXPECT_TRUE(outside.SamePixels(h->SkinBmp));
+
+  // A click into it gives it the focus, and its caret shows.
+  ClickIntoField(h);
+  EXPECT_TRUE(h->SpinEdit1.Focused);
+  EXPECT_FALSE(Focused(h));
+  EXPECT_FALSE(SameRect(h.Window(), unfocused, kBoxX, kBoxY, kBoxW, kBoxH));
+  const Bitmap shown = h.Window();
 
   // A repaint keeps it on top.
   h->FormPaint();
@@ -58,8 +79,13 @@ TEST(HudSpinEdit, MiddleButtonShowsItWithTheSpeedAndTakesTheFocus) {
 
   Middle(h);
   EXPECT_FALSE(h->SpinEdit1.Visible);
+  EXPECT_FALSE(h->SpinEdit1.Focused);
   EXPECT_TRUE(Focused(h));
   EXPECT_TRUE(h.Window().SamePixels(h->SkinBmp));  // the skin under it is back
+
+  // Shown again, it starts without the focus once more.
+  Middle(h);
+  EXPECT_TRUE(Focused(h));
 }
 
 TEST(HudSpinEdit, TypingChangesSpeedOnEveryChange) {
@@ -81,7 +107,7 @@ TEST(HudSpinEdit, TypingChangesSpeedOnEveryChange) {
   };
   HudForm h;
   h->Speed = 55;
-  Middle(h);
+  ShowAndFocus(h);
   for (const auto& s : steps) {
     h->HandleEvent(Key(s.key, s.shift));
     EXPECT_EQ(h->SpinEdit1.Text, s.text) << s.text;
@@ -92,7 +118,7 @@ TEST(HudSpinEdit, TypingChangesSpeedOnEveryChange) {
 TEST(HudSpinEdit, NegativeValuesAndArrowsWrapIntoSixteenBits) {
   HudForm h;
   h->Speed = 0;
-  Middle(h);
+  ShowAndFocus(h);
   h->HandleEvent(Key(vk::kBack));
   h->HandleEvent(Key(vk::kMinus));
   EXPECT_EQ(h->Speed, 0);  // "-" alone is not an integer
@@ -121,12 +147,12 @@ TEST(HudSpinEdit, ItsDrawnArrowsStepTheValue) {
   EXPECT_EQ(h->PressedItem, kPressDrag);
 }
 
-TEST(HudSpinEdit, WhileShownLetterKeysGoToItAndNotToTheForm) {
+TEST(HudSpinEdit, WhileFocusedLetterKeysGoToItAndNotToTheForm) {
   HudForm h;
   h->Unlock1000 = true;
   h->NextEnabled = true;
   h->PrevEnabled = true;
-  Middle(h);
+  ShowAndFocus(h);
   for (int key : {'R', 'A', 'F', 'G'}) h->HandleEvent(Key(key, true));
   EXPECT_TRUE(h->NextEnabled);  // R did not click next
   EXPECT_TRUE(h.f.plat.pointerMoves.empty());
@@ -140,10 +166,27 @@ TEST(HudSpinEdit, WhileShownLetterKeysGoToItAndNotToTheForm) {
   EXPECT_FALSE(h->NextEnabled);
 }
 
+TEST(HudSpinEdit, ShownWithoutTheFocusKeysAndArrowsStayTheGames) {
+  HudForm h;
+  h->Unlock1000 = true;
+  h->NextEnabled = true;
+  Middle(h);
+  h.f.plat.Hold(PolledKey::Left);
+  EXPECT_NE(ArrowKeys(h), -1);
+  h->HandleEvent(Key('7'));
+  h->HandleEvent(Key(vk::kUp));
+  EXPECT_EQ(h->SpinEdit1.Text, "55");  // digits and arrows did not edit it
+  EXPECT_EQ(h->Speed, 55);
+  h->HandleEvent(Key('A'));
+  EXPECT_EQ(h.f.plat.pointerMoves.size(), 1u);  // A parked the pointer
+  h->HandleEvent(Key('R'));
+  EXPECT_FALSE(h->NextEnabled);  // R clicked next
+}
+
 TEST(HudSpinEdit, MiddleButtonSetsTheValueFromSpeedBeforeHiding) {
   HudForm h;
   h->Speed = 30;
-  Middle(h);
+  ShowAndFocus(h);
   h->HandleEvent(Key(vk::kBack));
   h->HandleEvent(Key(vk::kBack));
   h->HandleEvent(Key('X'));  // a letter: ignored

@@ -9,7 +9,10 @@
 #  5. a smoke test of the real marovane.exe from its zip: it waits between ticks, its X shape
 #     is the outline, held arrow keys move the view, a drag moves the window, the title plate
 #     opens the manual, the close box sounds z100 and writes Sarn_sys.ini beside it; its
-#     options' exit statuses.
+#     options' exit statuses;
+#  6. the same executable on the 3840 x 2160 screen at the scale it picks, 2: its size, its
+#     doubled X shape, the arrows, an exact drag, the doubled close box, and a picture equal
+#     to the scale-1 one with its pixels doubled.
 # Music cannot be checked here: Wine has no MIDI synthesiser on this machine.
 #   tools/test_windows.sh [i686] [x86_64]     (default: both; the smoke test runs on i686)
 # Prints a summary; exits non-zero when anything failed.
@@ -40,7 +43,7 @@ export WINEPREFIX=$work/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,msht
 unset WINEARCH
 
 # --- a private X server and Wine prefix ---
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -br 3>"$work/run/display" \
+Xvfb -displayfd 3 -screen 0 3840x2160x24 -nolisten tcp -br 3>"$work/run/display" \
   2>"$work/run/xvfb.log" &
 xvfb_pid=$!
 game_pid=
@@ -245,6 +248,18 @@ dialog_test() {
   else
     report FAIL "message box waits until dismissed" "$(tr '\n' ' ' <"$work/run/message.log")"
   fi
+  # A document that nothing can open (it does not exist) is told in a message box.
+  timeout 60 wine "$probe" open "$(winepath -w "$work/run/no such manual.txt")" \
+    >"$work/run/open-fail.log" 2>&1 &
+  pid=$!
+  if dlg=$(wait_window '^Marovane$'); then
+    press "$dlg" Return
+    wait "$pid"
+    report PASS "a document that cannot be opened is told in a message box"
+  else
+    kill "$pid" 2>/dev/null
+    report FAIL "a document that cannot be opened is told in a message box" "no message box"
+  fi
 }
 dialog_test
 
@@ -276,7 +291,8 @@ smoke() {
     return
   fi
   sound_home "$work/run/home-game" "$work/run/game.raw"
-  (cd "$game/Marovane" && HOME=$work/run/home-game exec wine ./marovane.exe \
+  # At scale 1 (the screen would get 2); part 6 checks the scaled window.
+  (cd "$game/Marovane" && HOME=$work/run/home-game exec wine ./marovane.exe --scale 1 \
      >"$work/run/game.log" 2>&1) &
   game_pid=$!
   wid=
@@ -385,6 +401,121 @@ smoke() {
   fi
 }
 smoke
+
+# --- 6. the real marovane.exe at scale 2 ---
+geometry() {  # geometry WINDOW: "X Y W H"
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+    /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
+}
+# start_exe LOG [ARGS...]: starts marovane.exe from its folder (game_pid), waits for its window
+# (wid; empty when none showed). Not in a subshell: it sets both.
+start_exe() {
+  local log=$1
+  shift
+  (cd "$work/run/game/Marovane" && exec wine ./marovane.exe "$@" >"$log" 2>&1) &
+  game_pid=$!
+  wid=
+  for _ in $(seq 150); do
+    wid=$(xdotool search --onlyvisible --name '^Marovane$' 2>/dev/null | head -n1)
+    [ -n "$wid" ] && break
+    sleep 0.1
+  done
+}
+# stop_exe: ends the game started last and waits until its window is gone.
+stop_exe() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  wait "$game_pid" 2>/dev/null
+  game_pid=
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^Marovane$' >/dev/null 2>&1 || break
+    sleep 0.1
+  done
+}
+scaled() {
+  local dir=$work/run/game/Marovane wid x y w h
+  if [ ! -f "$dir/marovane.exe" ] || [ ! -x "$work/xshape_check" ]; then
+    report SKIP "marovane.exe at scale 2" "no game or no shape checker from part 5"
+    return
+  fi
+  rm -f "$dir/Sarn_sys.ini"
+  start_exe "$work/run/scaled.log"
+  [ -n "$wid" ] || { report FAIL "marovane.exe at scale 2 shows its window"; stop_exe; return; }
+  sleep 1.5
+  read -r x y w h < <(geometry "$wid")
+  if [ "$w $h" = "1576 1134" ]; then
+    report PASS "on a 3840 x 2160 screen the window opens at scale 2" "${w}x${h} at $x,$y"
+  else
+    report FAIL "on a 3840 x 2160 screen the window opens at scale 2" "${w}x${h} at $x,$y"
+  fi
+  if "$work/xshape_check" "$wid" 2 >"$work/run/xshape2.log" 2>&1; then
+    report PASS "X shape at scale 2 is the outline doubled" "$(tail -n1 "$work/run/xshape2.log")"
+  else
+    report FAIL "X shape at scale 2 is the outline doubled" "$(tail -n1 "$work/run/xshape2.log")"
+  fi
+  local a=$work/run/scaled-before.png b=$work/run/scaled-after.png changed
+  view2() { xwd -root -silent | convert xwd:- -crop "1286x1118+$((x + 8))+$((y + 8))" +repage "$1"; }
+  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+  sleep 0.3
+  view2 "$a"
+  xdotool keydown Left; sleep 0.6; xdotool keyup Left
+  xdotool keydown Up; sleep 0.6; xdotool keyup Up
+  sleep 0.3
+  view2 "$b"
+  changed=$(printf '%.0f' "$(compare -metric AE "$a" "$b" null: 2>&1 | cut -d' ' -f1)")
+  if [ "$changed" -gt 2000 ] 2>/dev/null; then
+    report PASS "at scale 2 held arrow keys move the view" "$changed pixels changed"
+  else
+    report FAIL "at scale 2 held arrow keys move the view" "only ${changed:-?} pixels changed"
+  fi
+  # Odd moves: the window follows the pointer to the screen pixel, not to the game pixel.
+  local nx ny
+  xdotool mousemove $((x + 600)) $((y + 600)) mousedown 1
+  for _ in 1 2 3 4 5 6 7; do xdotool mousemove_relative 5 3; sleep 0.05; done
+  sleep 0.3
+  xdotool mouseup 1
+  sleep 0.5
+  read -r nx ny _ _ < <(geometry "$wid")
+  if [ "$nx $ny" = "$((x + 35)) $((y + 21))" ]; then
+    report PASS "at scale 2 a drag moves the window by the pointer's move" "to $nx,$ny"
+  else
+    report FAIL "at scale 2 a drag moves the window by the pointer's move" "at $nx,$ny, wanted $((x + 35)),$((y + 21))"
+  fi
+  x=$nx y=$ny
+  xdotool mousemove $((x + 2 * 774)) $((y + 2 * 13)) click 1
+  for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$game_pid" 2>/dev/null; then
+    report FAIL "at scale 2 the doubled close box ends the game" "still running"
+  elif [ -f "$dir/Sarn_sys.ini" ]; then
+    report PASS "at scale 2 the doubled close box ends the game and writes the records"
+  else
+    report FAIL "at scale 2 the doubled close box writes the records" "no Sarn_sys.ini"
+  fi
+  stop_exe
+
+  # The same start (seed, no tick after the first) at scales 1 and 2.
+  local s1=$work/run/scale1.png s2=$work/run/scale2.png diff
+  printf '[Sarn_sys.ini]\r\nspeed=65535\r\n' >"$dir/Sarn_sys.ini"
+  export MAROVANE_SEED=7
+  for n in 1 2; do
+    start_exe "$work/run/scale$n.log" --scale "$n"
+    [ -n "$wid" ] || { report FAIL "marovane.exe --scale $n shows its window"; stop_exe; return; }
+    sleep 2
+    read -r x y w h < <(geometry "$wid")
+    xwd -root -silent | convert xwd:- -crop "${w}x${h}+${x}+${y}" +repage "$work/run/scale$n.png"
+    stop_exe
+  done
+  unset MAROVANE_SEED
+  [ "$(identify -format '%w %h' "$s2")" = "1576 1134" ] ||
+    { report FAIL "the scale-2 picture is 1576 x 1134" "$(identify -format '%w %h' "$s2")"; return; }
+  convert "$s1" -scale 200% "$work/run/scale1-doubled.png"
+  diff=$(printf '%.0f' "$(compare -metric AE "$work/run/scale1-doubled.png" "$s2" null: 2>&1 | cut -d' ' -f1)")
+  if [ "$diff" = 0 ]; then
+    report PASS "the scale-2 picture is the scale-1 one with its pixels doubled"
+  else
+    report FAIL "the scale-2 picture is the scale-1 one with its pixels doubled" "${diff:-?} pixels differ"
+  fi
+}
+scaled
 
 echo
 echo "== Windows build under Wine: summary =="

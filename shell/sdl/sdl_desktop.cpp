@@ -69,9 +69,45 @@ std::string FreeNameIn(const std::string& dir, const std::string& suggested) {
 
 // --- the desktop ---
 
+// Mended: the desktop's opener (xdg-open) runs without a shell, with the file's URL as its one
+// argument; the loop collects its exit status (PollOpeners), and when nothing could open the
+// file the player is told where it is.
 void SdlPlatform::OpenDocument(const std::string& path) {
-  if (SDL_OpenURL(FileUrl(path).c_str()) != 0)
-    Warn("Marovane: cannot open " + path + ": " + SDL_GetError());
+  const std::string url = FileUrl(path);
+  char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  pid_t pid = -1;
+  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) {
+    TellCannotOpen(path, rc == ENOENT ? "xdg-open is not installed"
+                                      : std::string("xdg-open cannot start: ") + std::strerror(rc));
+    return;
+  }
+  openers_.push_back({pid, path});
+}
+
+void SdlPlatform::PollOpeners() {
+  for (size_t i = 0; i < openers_.size();) {
+    int status = 0;
+    if (waitpid(openers_[i].pid, &status, WNOHANG) != openers_[i].pid) {
+      ++i;
+      continue;
+    }
+    const std::string path = openers_[i].path;
+    openers_.erase(openers_.begin() + static_cast<long>(i));
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) continue;
+    TellCannotOpen(path, WIFEXITED(status)
+                             ? "xdg-open failed with status " + std::to_string(WEXITSTATUS(status))
+                             : std::string("xdg-open was stopped"));
+  }
+}
+
+void SdlPlatform::TellCannotOpen(const std::string& path, const std::string& reason) {
+  ShowMessage("No program could open this file (" + reason +
+              "). Open it with any text viewer:\n" + path);
 }
 
 bool SdlPlatform::SpawnDialog(const std::vector<std::string>& args) {

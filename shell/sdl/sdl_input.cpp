@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <signal.h>
 #include <unistd.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -32,7 +33,7 @@ int OnXIoError(void*) {
 }
 
 constexpr int kDragPollMs = 5;     // the longest sleep while the pointer drives a drag
-constexpr int kDialogPollMs = 50;  // the longest sleep while the save dialog is open
+constexpr int kDialogPollMs = 50;  // the longest sleep while a dialog or an opener runs
 
 int VirtualKey(SDL_Keycode sym) {
   if (sym >= SDLK_a && sym <= SDLK_z) return 'A' + (sym - SDLK_a);
@@ -80,13 +81,17 @@ bool SdlPlatform::Translate(const SDL_Event& ev, Event& e) {
       if (e.button == MouseButton::Left) {
         leftHeld_ = down;
         // The drag polls the pointer from the press point on.
-        const Point w = WindowPos();
+        const Point w = ScreenPos();
         lastGlobal_ = {w.x + ev.button.x, w.y + ev.button.y};
+        if (down)
+          scale_.BeginPress({ev.button.x, ev.button.y});
+        else
+          scale_.EndPress();
       }
       e.type = down ? Event::Type::MouseDown : Event::Type::MouseUp;
       e.shift = ShiftHeld();
-      e.x = ev.button.x;
-      e.y = ev.button.y;
+      e.x = scale_.ToGame(ev.button.x);
+      e.y = scale_.ToGame(ev.button.y);
       return true;
     }
     case SDL_MOUSEMOTION:
@@ -94,8 +99,8 @@ bool SdlPlatform::Translate(const SDL_Event& ev, Event& e) {
       // motion is unreliable while the window itself moves under the pointer.
       if (leftHeld_) return false;
       e.type = Event::Type::MouseMove;
-      e.x = ev.motion.x;
-      e.y = ev.motion.y;
+      e.x = scale_.ToGame(ev.motion.x);
+      e.y = scale_.ToGame(ev.motion.y);
       return true;
     case SDL_KEYDOWN:
       e.key = VirtualKey(ev.key.keysym.sym);
@@ -122,6 +127,9 @@ bool SdlPlatform::Translate(const SDL_Event& ev, Event& e) {
           return true;
         default: return false;
       }
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN: return TranslatePad(ev, e);
     default:
       if (ev.type == musicEndedEvent_) return MusicEnded(e);
       return false;
@@ -135,11 +143,11 @@ bool SdlPlatform::SynthesizeDragMove(Event& e) {
   SDL_GetGlobalMouseState(&g.x, &g.y);
   if (g == lastGlobal_) return false;
   lastGlobal_ = g;
-  const Point w = WindowPos();
+  const Point client = scale_.DragMove(g, ScreenPos());
   e = Event{};
   e.type = Event::Type::MouseMove;
-  e.x = g.x - w.x;
-  e.y = g.y - w.y;
+  e.x = client.x;
+  e.y = client.y;
   return true;
 }
 
@@ -175,6 +183,8 @@ bool SdlPlatform::PollEvent(Event& e) {
     pending_.pop_front();
     return true;
   }
+  if (!openers_.empty()) PollOpeners();
+  if (padFifo_ >= 0) PollVirtualPad();
   SDL_Event ev;
   while (SDL_PollEvent(&ev))
     if (Translate(ev, e)) return true;
@@ -185,11 +195,18 @@ void SdlPlatform::WaitEvent(uint32_t ms) {
   if (!pending_.empty() || (gCloseSignal && !signalTold_)) return;
   ms = std::min(ms, kSignalPollMs);
   if (leftHeld_) ms = std::min<uint32_t>(ms, kDragPollMs);
-  if (dialogPid_ > 0) ms = std::min<uint32_t>(ms, kDialogPollMs);
+  if (dialogPid_ > 0 || !openers_.empty()) ms = std::min<uint32_t>(ms, kDialogPollMs);
   SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint32_t>(ms, 1u << 30)));
 }
 
-uint32_t SdlPlatform::TickCount() { return static_cast<uint32_t>(SDL_GetTicks64()); }
+// Milliseconds since the system started, wrapping at 2^32, as the game's timing expects: its
+// first tick is due at once, whatever the interval.
+uint32_t SdlPlatform::TickCount() {
+  timespec t{};
+  if (clock_gettime(CLOCK_BOOTTIME, &t) != 0) clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<uint32_t>(static_cast<uint64_t>(t.tv_sec) * 1000u +
+                               static_cast<uint64_t>(t.tv_nsec) / 1000000u);
+}
 
 InputSample SdlPlatform::SampleInput() {
   SDL_PumpEvents();
@@ -201,6 +218,7 @@ InputSample SdlPlatform::SampleInput() {
   in.down = keys[SDL_SCANCODE_DOWN] != 0;
   in.space = keys[SDL_SCANCODE_SPACE] != 0;
   in.focus = window_ && SDL_GetKeyboardFocus() == window_;
+  MergePads(in);  // the game heeds them only with the focus, as the keys
   return in;
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 namespace marovane {
@@ -21,6 +22,7 @@ constexpr uint8_t kShapeCutoff = 128;
 SdlPlatform::SdlPlatform(const Options& options) : options_(options) {
   surface_.damage = &damage_;
   OpenAudio();
+  OpenPads();
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -39,20 +41,29 @@ SdlPlatform::~SdlPlatform() {
     Mix_CloseAudio();
     Mix_Quit();
   }
+  ClosePads();
   if (window_) SDL_DestroyWindow(window_);
 }
 
 // --- main window ---
 
 void SdlPlatform::CreateWindow(int w, int h, const std::string& title) {
+  // The factor: the command line's, else the largest that suits the primary display.
+  int n = options_.scale;
+  if (n <= 0) {
+    SDL_Rect usable;
+    n = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? ChooseScale(usable.w, usable.h, w, h) : 1;
+  }
+  scale_ = ScreenScale(n);
+  const int sw = w * scale_.n(), sh = h * scale_.n();
   const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
-  window_ = SDL_CreateShapedWindow(title.c_str(), 0, 0, static_cast<unsigned>(w),
-                                   static_cast<unsigned>(h), flags);
+  window_ = SDL_CreateShapedWindow(title.c_str(), 0, 0, static_cast<unsigned>(sw),
+                                   static_cast<unsigned>(sh), flags);
   shaped_ = window_ != nullptr;
   if (!window_) {
     Warn("Marovane: this display has no shaped windows; the window stays rectangular.");
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               flags);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, sw,
+                               sh, flags);
   }
   if (!window_)
     throw std::runtime_error(std::string("Cannot create the window: ") + SDL_GetError());
@@ -83,8 +94,8 @@ void SdlPlatform::Present() {
   for (Rect r : damage_) {
     r.left = std::max(r.left, 0);
     r.top = std::max(r.top, 0);
-    r.right = std::min({r.right, surface_.Width(), win->w});
-    r.bottom = std::min({r.bottom, surface_.Height(), win->h});
+    r.right = std::min({r.right, surface_.Width(), win->w / scale_.n()});
+    r.bottom = std::min({r.bottom, surface_.Height(), win->h / scale_.n()});
     if (r.Empty()) continue;
     const bool covered = std::any_of(rects.begin(), rects.end(), [&](const SDL_Rect& o) {
       return o.x <= r.left && o.y <= r.top && o.x + o.w >= r.right && o.y + o.h >= r.bottom;
@@ -93,6 +104,10 @@ void SdlPlatform::Present() {
   }
   damage_.clear();
   if (rects.empty()) return;
+  if (scale_.n() > 1) {
+    PresentScaled(win, rects);
+    return;
+  }
   if (SDL_MUSTLOCK(win)) SDL_LockSurface(win);
   const int srcPitch = surface_.Width() * 4;
   for (const SDL_Rect& r : rects) {
@@ -106,15 +121,43 @@ void SdlPlatform::Present() {
   SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
 }
 
+// Each damaged rectangle, converted to the window's format a row at a time, goes to the
+// screen as n x n blocks of pixels: no smoothing, so the pixels stay sharp.
+void SdlPlatform::PresentScaled(SDL_Surface* win, const std::vector<SDL_Rect>& rects) {
+  const int n = scale_.n();
+  const int bpp = win->format->BytesPerPixel;
+  std::vector<SDL_Rect> out;
+  if (SDL_MUSTLOCK(win)) SDL_LockSurface(win);
+  for (const SDL_Rect& r : rects) {
+    scaleRow_.resize(static_cast<size_t>(r.w) * bpp);
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      SDL_ConvertPixels(r.w, 1, SDL_PIXELFORMAT_RGB888, surface_.Row(y) + r.x,
+                        surface_.Width() * 4, win->format->format, scaleRow_.data(), r.w * bpp);
+      uint8_t* first = static_cast<uint8_t*>(win->pixels) + (y * n) * win->pitch + r.x * n * bpp;
+      uint8_t* d = first;
+      for (int x = 0; x < r.w; ++x)
+        for (int k = 0; k < n; ++k, d += bpp) std::memcpy(d, &scaleRow_[x * bpp], bpp);
+      for (int k = 1; k < n; ++k)
+        std::memcpy(first + k * win->pitch, first, static_cast<size_t>(r.w) * n * bpp);
+    }
+    out.push_back({r.x * n, r.y * n, r.w * n, r.h * n});
+  }
+  if (SDL_MUSTLOCK(win)) SDL_UnlockSurface(win);
+  SDL_UpdateWindowSurfaceRects(window_, out.data(), static_cast<int>(out.size()));
+}
+
 void SdlPlatform::SetWindowShape(const std::vector<Rect>& boxes) {
   if (!window_ || !shaped_) return;
-  SDL_Surface* mask = SDL_CreateRGBSurfaceWithFormat(0, surface_.Width(), surface_.Height(), 32,
+  const int n = scale_.n();
+  SDL_Surface* mask = SDL_CreateRGBSurfaceWithFormat(0, surface_.Width() * n,
+                                                     surface_.Height() * n, 32,
                                                      SDL_PIXELFORMAT_RGBA32);
   if (!mask) return;
   SDL_FillRect(mask, nullptr, SDL_MapRGBA(mask->format, 0, 0, 0, 0));
   const Uint32 inside = SDL_MapRGBA(mask->format, 255, 255, 255, 255);
   for (const Rect& b : boxes) {
-    const SDL_Rect r{b.left, b.top, b.Width(), b.Height()};
+    const Rect sb = scale_.ToScreen(b);
+    const SDL_Rect r{sb.left, sb.top, sb.Width(), sb.Height()};
     SDL_FillRect(mask, &r, inside);
   }
   SDL_WindowShapeMode mode{};
@@ -129,16 +172,18 @@ void SdlPlatform::SetWindowShape(const std::vector<Rect>& boxes) {
   SDL_SetWindowPosition(window_, pos_.x, pos_.y);
 }
 
-Point SdlPlatform::WindowPos() {
+Point SdlPlatform::ScreenPos() {
   if (!window_ || (shaped_ && !hasShape_)) return pos_;
   Point p;
   SDL_GetWindowPosition(window_, &p.x, &p.y);
   return p;
 }
 
+Point SdlPlatform::WindowPos() { return scale_.ToGame(ScreenPos()); }
+
 void SdlPlatform::SetWindowPos(int left, int top) {
-  pos_ = {left, top};
-  if (window_) SDL_SetWindowPosition(window_, left, top);
+  pos_ = scale_.WindowToScreen({left, top});
+  if (window_) SDL_SetWindowPosition(window_, pos_.x, pos_.y);
 }
 
 void SdlPlatform::Minimize() {
@@ -148,9 +193,12 @@ void SdlPlatform::Minimize() {
 Point SdlPlatform::ScreenSize() {
   SDL_Rect r;
   if (SDL_GetDisplayBounds(0, &r) != 0) return {0, 0};
-  return {r.w, r.h};
+  return scale_.ToGame(Point{r.w, r.h});
 }
 
-void SdlPlatform::SetPointer(int screenX, int screenY) { SDL_WarpMouseGlobal(screenX, screenY); }
+void SdlPlatform::SetPointer(int screenX, int screenY) {
+  const Point p = scale_.PointerToScreen({screenX, screenY}, ScreenPos());
+  SDL_WarpMouseGlobal(p.x, p.y);
+}
 
 }  // namespace marovane

@@ -14,6 +14,7 @@
 #include "shell/host_files.h"
 #include "shell/options.h"
 #include "shell/platform.h"
+#include "shell/screen_scale.h"
 
 namespace marovane {
 
@@ -77,15 +78,30 @@ class SdlPlatform : public Platform {
   int RemoveStaleTemps(const std::string& path) override { return host::RemoveStaleTemps(path); }
 
   const Options& options() const { return options_; }
+  // Whether a document opener started by OpenDocument has not ended yet.
+  bool OpenerRunning() const { return !openers_.empty(); }
+  // The window's scale factor (1 until the window exists).
+  int Scale() const { return scale_.n(); }
 
  private:
   void OpenAudio();
+  // Where the window stands on the screen, in screen pixels.
+  Point ScreenPos();
+  void PresentScaled(SDL_Surface* win, const std::vector<SDL_Rect>& rects);
   bool Translate(const SDL_Event& ev, Event& e);
   bool MusicEnded(Event& e);
   bool SynthesizeDragMove(Event& e);
   bool PollDialog(Event& e);
   bool SpawnDialog(const std::vector<std::string>& argv);
   void FinishDialogWithoutProgram(const std::string& suggestedPath);
+  void PollOpeners();
+  // Game pads (sdl_pad.cpp).
+  void OpenPads();
+  void ClosePads();
+  bool TranslatePad(const SDL_Event& ev, Event& e);
+  void MergePads(InputSample& in);
+  void PollVirtualPad();
+  void TellCannotOpen(const std::string& path, const std::string& reason);
 
   Options options_;
   SDL_Window* window_ = nullptr;
@@ -93,7 +109,9 @@ class SdlPlatform : public Platform {
   bool hasShape_ = false;   // its shape has been applied
   bool minimised_ = false;  // a minimise was seen and no restore since
   bool surfaceWarned_ = false;
-  Point pos_{0, 0};         // where the game last put the window
+  Point pos_{0, 0};         // where the game last put the window, in screen pixels
+  ScreenScale scale_;
+  std::vector<uint8_t> scaleRow_;  // one converted source row, for the scaled present
   Bitmap surface_;
   std::vector<Rect> damage_;
 
@@ -113,6 +131,17 @@ class SdlPlatform : public Platform {
   int dialogFd_ = -1;
   bool dialogEof_ = false;
   std::string dialogOut_;
+  // Document openers still running, with the file each one was given.
+  struct Opener {
+    pid_t pid;
+    std::string path;
+  };
+  std::vector<Opener> openers_;
+  bool padsInit_ = false;  // the game controller subsystem runs
+  std::vector<SDL_GameController*> pads_;
+  int padFifo_ = -1;  // the test's virtual pad: its command FIFO, the pad and a partial line
+  SDL_Joystick* virtualPad_ = nullptr;
+  std::string padLine_;
   std::deque<Event> pending_;  // events the platform makes itself (a dialog answered at once)
   bool signalTold_ = false;    // the close signal has been turned into an event
 };

@@ -38,7 +38,35 @@ int PolledVirtualKey(PolledKey k) {
   return 0;
 }
 
+// How long an empty pad slot is left alone: asking XInput about one is slow.
+constexpr DWORD kPadScanMs = 1000;
+
 }  // namespace
+
+PadState PadFromXInput(const XINPUT_GAMEPAD& pad) {
+  PadState s;
+  s.leftX = pad.sThumbLX;
+  s.leftY = -1 - int{pad.sThumbLY};  // XInput's y grows upwards: -32768..32767 both ways
+  s.up = (pad.wButtons & XINPUT_GAMEPAD_DPAD_UP) != 0;
+  s.down = (pad.wButtons & XINPUT_GAMEPAD_DPAD_DOWN) != 0;
+  s.left = (pad.wButtons & XINPUT_GAMEPAD_DPAD_LEFT) != 0;
+  s.right = (pad.wButtons & XINPUT_GAMEPAD_DPAD_RIGHT) != 0;
+  s.a = (pad.wButtons & XINPUT_GAMEPAD_A) != 0;
+  return s;
+}
+
+std::vector<int> PadKeysPressed(WORD before, WORD now) {
+  static constexpr std::pair<WORD, PadButton> kButtons[] = {
+      {XINPUT_GAMEPAD_X, PadButton::X},
+      {XINPUT_GAMEPAD_LEFT_SHOULDER, PadButton::LeftShoulder},
+      {XINPUT_GAMEPAD_RIGHT_SHOULDER, PadButton::RightShoulder},
+      {XINPUT_GAMEPAD_BACK, PadButton::Back},
+  };
+  std::vector<int> keys;
+  for (auto [bit, button] : kButtons)
+    if ((now & bit) && !(before & bit)) keys.push_back(PadButtonKey(button));
+  return keys;
+}
 
 int GameKey(WPARAM virtualKey) {
   const int k = static_cast<int>(virtualKey);
@@ -120,6 +148,13 @@ Win32Platform::Win32Platform(HINSTANCE instance, const Options& options)
   surface_.damage = &damage_;
   // Waits end within a millisecond of their timeout instead of the default 15.6 ms steps.
   timeBeginPeriod(1);
+  // XInput comes with Windows since Vista (1.4 since 8); without it the keyboard alone plays.
+  for (const wchar_t* dll : {L"xinput1_4.dll", L"xinput9_1_0.dll"})
+    if (HMODULE m = LoadLibraryW(dll)) {
+      xinputGetState_ = reinterpret_cast<XInputGetStateFn>(
+          reinterpret_cast<void*>(GetProcAddress(m, "XInputGetState")));
+      if (xinputGetState_) break;
+    }
 }
 
 Win32Platform::~Win32Platform() {
@@ -155,11 +190,23 @@ void Win32Platform::CreateWindow(int w, int h, const std::string& title) {
   wc.hbrBackground = nullptr;  // the background is never erased: the skin covers it all
   wc.lpszClassName = kClassName;
   RegisterClassExW(&wc);
+  // The factor: the command line's, else the largest that suits the primary monitor's work
+  // area (the window opens there).
+  int n = options_.scale;
+  if (n <= 0) {
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    const HMONITOR primary = MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    n = GetMonitorInfoW(primary, &mi)
+            ? ChooseScale(mi.rcWork.right - mi.rcWork.left, mi.rcWork.bottom - mi.rcWork.top, w, h)
+            : 1;
+  }
+  scale_ = ScreenScale(n);
   // No border and no caption, so the window's size is the client size. The system menu and
   // the minimise box give the task bar's minimise, restore and close.
   hwnd_ = CreateWindowExW(WS_EX_APPWINDOW, kClassName, Utf8ToWide(title).c_str(),
-                          WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, w, h, nullptr, nullptr,
-                          instance_, this);
+                          WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, w * scale_.n(),
+                          h * scale_.n(), nullptr, nullptr, instance_, this);
   CreateSurface(w, h);
 }
 
@@ -217,27 +264,43 @@ void Win32Platform::Present() {
       std::copy(surface_.Row(y) + r.left, surface_.Row(y) + r.right,
                 dibBits_ + static_cast<size_t>(y) * w + r.left);
   HDC dc = GetDC(hwnd_);
-  for (const Rect& r : rects)
-    BitBlt(dc, r.left, r.top, r.Width(), r.Height(), memDc_, r.left, r.top, SRCCOPY);
+  for (const Rect& r : rects) Blit(dc, r);
   ReleaseDC(hwnd_, dc);
+}
+
+void Win32Platform::Blit(HDC dc, const Rect& r) {
+  const int n = scale_.n();
+  if (n == 1) {
+    BitBlt(dc, r.left, r.top, r.Width(), r.Height(), memDc_, r.left, r.top, SRCCOPY);
+    return;
+  }
+  // Each pixel becomes an n x n block, copied, never blended: the picture stays sharp.
+  SetStretchBltMode(dc, COLORONCOLOR);
+  StretchBlt(dc, r.left * n, r.top * n, r.Width() * n, r.Height() * n, memDc_, r.left, r.top,
+             r.Width(), r.Height(), SRCCOPY);
 }
 
 void Win32Platform::SetWindowShape(const std::vector<Rect>& boxes) {
   if (!hwnd_) return;
-  HRGN region = RegionFromBoxes(boxes);
+  std::vector<Rect> scaled;
+  for (const Rect& b : boxes) scaled.push_back(scale_.ToScreen(b));
+  HRGN region = RegionFromBoxes(scaled);
   // The system owns the region from here on; no redraw now.
   if (!SetWindowRgn(hwnd_, region, FALSE)) DeleteObject(region);
 }
 
-Point Win32Platform::WindowPos() {
+Point Win32Platform::ScreenPos() {
   RECT r{};
   if (hwnd_) GetWindowRect(hwnd_, &r);
   return {r.left, r.top};
 }
 
+Point Win32Platform::WindowPos() { return scale_.ToGame(ScreenPos()); }
+
 void Win32Platform::SetWindowPos(int left, int top) {
+  const Point p = scale_.WindowToScreen({left, top});
   if (hwnd_)
-    ::SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(hwnd_, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32Platform::Minimize() {
@@ -245,10 +308,13 @@ void Win32Platform::Minimize() {
 }
 
 Point Win32Platform::ScreenSize() {
-  return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  return scale_.ToGame(Point{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
 }
 
-void Win32Platform::SetPointer(int screenX, int screenY) { SetCursorPos(screenX, screenY); }
+void Win32Platform::SetPointer(int screenX, int screenY) {
+  const Point p = scale_.PointerToScreen({screenX, screenY}, ScreenPos());
+  SetCursorPos(p.x, p.y);
+}
 
 // --- input and time ---
 
@@ -271,8 +337,15 @@ void Win32Platform::PushMouse(Event::Type type, MouseButton button, WPARAM wp, L
   e.button = button;
   e.shift = (wp & MK_SHIFT) != 0;
   // Signed: while the mouse is captured, points left of or above the window are negative.
-  e.x = GET_X_LPARAM(lp);
-  e.y = GET_Y_LPARAM(lp);
+  const Point client{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+  Point game = scale_.ToGame(client);
+  if (type == Event::Type::MouseMove && (wp & MK_LBUTTON) && GetCapture() == hwnd_) {
+    // A possible drag: reported so that the window follows the pointer to the screen pixel.
+    const Point w = ScreenPos();
+    game = scale_.DragMove({w.x + client.x, w.y + client.y}, w);
+  }
+  e.x = game.x;
+  e.y = game.y;
   Push(std::move(e));
 }
 
@@ -287,10 +360,12 @@ LRESULT Win32Platform::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       // Show the last pushed frame at once, then let the game repaint the whole skin.
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd_, &ps);
-      if (memDc_)
-        BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
-               ps.rcPaint.bottom - ps.rcPaint.top, memDc_, ps.rcPaint.left, ps.rcPaint.top,
-               SRCCOPY);
+      if (memDc_) {
+        // The game pixels that the invalid part of the window touches.
+        const int n = scale_.n();
+        Blit(dc, {FloorDiv(ps.rcPaint.left, n), FloorDiv(ps.rcPaint.top, n),
+                  FloorDiv(ps.rcPaint.right + n - 1, n), FloorDiv(ps.rcPaint.bottom + n - 1, n)});
+      }
       EndPaint(hwnd_, &ps);
       const bool pending = std::any_of(queue_.begin(), queue_.end(),
                                        [](const Event& e) { return e.type == Event::Type::Paint; });
@@ -309,10 +384,12 @@ LRESULT Win32Platform::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDOWN:
       // Captured while the left button is held, so a drag follows the pointer anywhere.
       SetCapture(hwnd_);
+      scale_.BeginPress({GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
       PushMouse(Event::Type::MouseDown, MouseButton::Left, wp, lp);
       return 0;
     case WM_LBUTTONUP:
       ReleaseCapture();
+      scale_.EndPress();
       PushMouse(Event::Type::MouseUp, MouseButton::Left, wp, lp);
       return 0;
     case WM_RBUTTONDOWN: PushMouse(Event::Type::MouseDown, MouseButton::Right, wp, lp); return 0;
@@ -355,6 +432,7 @@ bool Win32Platform::PollEvent(Event& e) {
     TranslateMessage(&m);
     DispatchMessageW(&m);
   }
+  if (queue_.empty() && xinputGetState_) PollPads(true);
   if (queue_.empty()) return false;
   e = std::move(queue_.front());
   queue_.pop_front();
@@ -382,7 +460,35 @@ InputSample Win32Platform::SampleInput() {
                       PolledKey::Space})
     in.Set(k, KeyHeld(k));
   in.focus = HasFocus();
+  if (xinputGetState_) {
+    PollPads(false);
+    for (const PadState& pad : padHeld_) MergePad(pad, in);  // heeded with the focus only
+  }
   return in;
+}
+
+void Win32Platform::PollPads(bool withEvents) {
+  const DWORD now = GetTickCount();
+  const bool scan = now - padLastScan_ >= kPadScanMs;
+  if (scan) padLastScan_ = now;
+  for (DWORD i = 0; i < XUSER_MAX_COUNT; ++i) {
+    if (!padConnected_[i] && !scan) continue;
+    XINPUT_STATE st{};
+    padConnected_[i] = xinputGetState_(i, &st) == ERROR_SUCCESS;
+    const WORD buttons = padConnected_[i] ? st.Gamepad.wButtons : 0;
+    padHeld_[i] = padConnected_[i] ? PadFromXInput(st.Gamepad) : PadState{};
+    if (!withEvents) continue;
+    // A press becomes a key event only while the window holds the focus, as a key would.
+    if (HasFocus())
+      for (int key : PadKeysPressed(padButtons_[i], buttons)) {
+        Event e;
+        e.type = Event::Type::KeyDown;
+        e.key = key;
+        e.shift = GetKeyState(VK_SHIFT) < 0;
+        Push(std::move(e));
+      }
+    padButtons_[i] = buttons;
+  }
 }
 
 // --- sound ---
@@ -426,8 +532,14 @@ void Win32Platform::PlayMusic() {
 
 // --- the desktop ---
 
+// Mended: when nothing could open the file (a result of 32 or less), the player is told where
+// it is.
 void Win32Platform::OpenDocument(const std::string& path) {
-  ShellExecuteW(hwnd_, L"open", Utf8ToWide(path).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  const auto result = reinterpret_cast<INT_PTR>(
+      ShellExecuteW(hwnd_, L"open", Utf8ToWide(path).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  if (result <= 32)
+    ShowMessage("No program could open this file (Windows error " + std::to_string(result) +
+                "). Open it with any text viewer:\n" + path);
 }
 
 void Win32Platform::StartSaveDialog(const std::string& suggestedPath) {

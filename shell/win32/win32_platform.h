@@ -3,6 +3,7 @@
 #pragma once
 
 #include <windows.h>
+#include <xinput.h>
 #undef CreateWindow  // the interface's methods, not the Win32 macros
 #undef ReplaceFile
 
@@ -17,7 +18,9 @@
 
 #include "shell/host_files.h"
 #include "shell/options.h"
+#include "shell/pad_map.h"
 #include "shell/platform.h"
+#include "shell/screen_scale.h"
 
 namespace marovane::win32 {
 
@@ -30,6 +33,11 @@ std::vector<Rect> RectsToPush(const std::vector<Rect>& damage, int width, int he
 
 // The game's key code for a WM_KEYDOWN virtual key.
 int GameKey(WPARAM virtualKey);
+
+// An XInput pad's held controls, its stick's y turned downwards.
+PadState PadFromXInput(const XINPUT_GAMEPAD& pad);
+// The key codes of the buttons that are down in `now` and were up in `before`.
+std::vector<int> PadKeysPressed(WORD before, WORD now);
 
 class Win32Platform final : public Platform {
  public:
@@ -58,6 +66,8 @@ class Win32Platform final : public Platform {
   // The single answers that make up a sample.
   bool KeyHeld(PolledKey k);
   bool HasFocus();
+  // The window's scale factor (1 until the window exists).
+  int Scale() const { return scale_.n(); }
 
   void LoadClip(int i, std::span<const uint8_t> wav) override;
   void PlayClip(int i) override;
@@ -98,6 +108,13 @@ class Win32Platform final : public Platform {
   void PushMouse(Event::Type type, MouseButton button, WPARAM wp, LPARAM lp);
   void CreateSurface(int w, int h);
   void ReleaseSurface();
+  // Where the window stands on the screen, in screen pixels.
+  Point ScreenPos();
+  // Copies a rectangle of the surface's section (in game pixels) to the window.
+  void Blit(HDC dc, const Rect& r);
+  // Game pads through XInput, when the system has it: held controls, and key events for new
+  // button presses (with the focus, like keys).
+  void PollPads(bool withEvents);
 
   HINSTANCE instance_;
   HWND hwnd_ = nullptr;
@@ -115,6 +132,13 @@ class Win32Platform final : public Platform {
   std::atomic<bool> dialogDone_{false};
   bool musicOpen_ = false;
   bool minimised_ = false;
+  ScreenScale scale_;
+  using XInputGetStateFn = DWORD(WINAPI*)(DWORD, XINPUT_STATE*);
+  XInputGetStateFn xinputGetState_ = nullptr;
+  WORD padButtons_[XUSER_MAX_COUNT] = {};
+  bool padConnected_[XUSER_MAX_COUNT] = {};
+  PadState padHeld_[XUSER_MAX_COUNT];
+  DWORD padLastScan_ = 0;  // when the empty slots were last looked at
 };
 
 }  // namespace marovane::win32

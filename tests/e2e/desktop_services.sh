@@ -68,9 +68,25 @@ cat >"$WORK/bin/xdg-open" <<SCRIPT
 printf '%s\n' "\$@" >"$WORK/opened"
 SCRIPT
 chmod +x "$WORK/bin/xdg-open"
-run open "$WORK/a b/Manual 100%.txt"
-for _ in $(seq 50); do [ -s "$WORK/opened" ] && break; sleep 0.1; done
+# No display here: a message goes to stderr, where the test reads it.
+manual="$WORK/a b/Manual 100%.txt"
+run open "$manual" 2>"$WORK/err" || fail "the probe did not see the opener end"
 want="file://$(printf '%s' "$WORK" | sed 's/ /%20/g')/a%20b/Manual%20100%25.txt"
 [ "$(cat "$WORK/opened")" = "$want" ] || fail "xdg-open got '$(cat "$WORK/opened")', not '$want'"
+[ ! -s "$WORK/err" ] || fail "an opener that succeeded was reported: $(cat "$WORK/err")"
 echo "open: $(cat "$WORK/opened")"
+
+# An opener that fails (xdg-open's status 3: no program for the file) and a missing opener:
+# either way the player is told where the file is.
+for case in failing missing; do
+  rm -f "$WORK/bin/xdg-open"
+  if [ "$case" = failing ]; then
+    printf '#!/bin/sh\nexit 3\n' >"$WORK/bin/xdg-open"
+    chmod +x "$WORK/bin/xdg-open"
+  fi
+  env -u DISPLAY -u WAYLAND_DISPLAY PATH="$WORK/bin" "$PROBE" open "$manual" 2>"$WORK/err" ||
+    fail "$case opener: the probe did not see the opener end"
+  grep -qF "$manual" "$WORK/err" || fail "$case opener: no message named the file: '$(cat "$WORK/err")'"
+  echo "$case opener: $(tr '\n' ' ' <"$WORK/err")"
+done
 echo PASS

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The speed editor and the close box through the real window: the middle button shows the
-# editor over the skin, typed digits change the speed, the middle button hides it again and
+# editor over the skin, a click into it takes the keys, typed digits change the speed, the middle button hides it again and
 # gives the skin back, and a click on the close box ends the game with the new speed saved.
 GAME=$1
 source "$(dirname "$0")/lib.sh"
@@ -14,6 +14,8 @@ box() { screenshot "$wid" "$WORK/$1.png"; convert "$WORK/$1.png" -crop 65x21+680
 
 before=$(box hidden)
 click 2 300 300
+# Shown, it leaves the keyboard with the game; a click into its field gives it the focus.
+click 1 700 346
 shown=$(box shown)
 convert "$WORK/shown.png" -crop 65x21+680+336 +repage "$ARTEFACTS/hud_spin_edit.png"
 [ "$before" != "$shown" ] || fail "the middle button showed no editor at (680, 336)"

@@ -23,6 +23,7 @@ echo "view pixels changed by the right arrow: $changed"
 
 # Type a speed of 33 into the speed editor, hide it, and close.
 click 2 300 300
+click 1 700 346
 xdotool key BackSpace BackSpace 3 3; sleep 0.3
 click 2 300 300
 close_and_wait

@@ -38,9 +38,11 @@ dismiss_box() {
   done
   fail "the message box stayed ($1)"
 }
-# Types a speed of 33 into the speed editor of window $1.
+# Types a speed of 33 into the speed editor of window $1 (shown by the middle button; a click
+# into its field gives it the keys).
 type_speed_33() {
   click_at "$1" 2 300 300
+  click_at "$1" 1 700 346
   xdotool key BackSpace BackSpace 3 3; sleep 0.3
   click_at "$1" 2 300 300
 }

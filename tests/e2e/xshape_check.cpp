@@ -1,5 +1,6 @@
 // Reads a window's X bounding shape back from the server (XShapeGetRectangles) and compares
-// it pixel by pixel with the game's outline over the whole window. Usage: xshape_check WINDOW-ID
+// it pixel by pixel with the game's outline, enlarged SCALE times (default 1), over the whole
+// window. Usage: xshape_check WINDOW-ID [SCALE]
 // Prints the mismatches and exits 0 only when the shape is exactly the outline.
 #include <X11/Xlib.h>
 #include <X11/extensions/shape.h>
@@ -11,11 +12,12 @@
 #include "hud/skin_layout.h"
 
 int main(int argc, char** argv) {
-  constexpr int kW = 788, kH = 567;
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: xshape_check WINDOW-ID\n");
+  const int n = argc == 3 ? std::atoi(argv[2]) : 1;
+  if ((argc != 2 && argc != 3) || n < 1) {
+    std::fprintf(stderr, "usage: xshape_check WINDOW-ID [SCALE]\n");
     return 2;
   }
+  const int kW = 788 * n, kH = 567 * n;
   Display* dpy = XOpenDisplay(nullptr);
   if (!dpy) {
     std::fprintf(stderr, "xshape_check: no display\n");
@@ -27,7 +29,7 @@ int main(int argc, char** argv) {
   std::printf("X shape: %d rectangles\n", count);
 
   std::vector<char> got(kW * kH, 0), want(kW * kH, 0);
-  int outside = 0;  // shape pixels beyond the 788 x 567 window
+  int outside = 0;  // shape pixels beyond the window
   for (int i = 0; i < count; ++i)
     for (int y = rects[i].y; y < rects[i].y + rects[i].height; ++y)
       for (int x = rects[i].x; x < rects[i].x + rects[i].width; ++x) {
@@ -37,8 +39,8 @@ int main(int argc, char** argv) {
           got[y * kW + x] = 1;
       }
   for (const auto& b : marovane::WindowOutline())
-    for (int y = b.top; y < b.bottom; ++y)
-      for (int x = b.left; x < b.right; ++x) want[y * kW + x] = 1;
+    for (int y = b.top * n; y < b.bottom * n; ++y)
+      for (int x = b.left * n; x < b.right * n; ++x) want[y * kW + x] = 1;
 
   int missing = 0, extra = 0, shown = 0, inside = 0;
   for (int y = 0; y < kH; ++y)

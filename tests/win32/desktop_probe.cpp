@@ -2,6 +2,7 @@
 // xdotool:  desktop_probe save SUGGESTED   (prints the answer and whether the loop kept running)
 //           desktop_probe message TEXT      (returns once the message box is dismissed)
 //           desktop_probe abandon SUGGESTED (quits with the dialog still open: it is cancelled)
+//           desktop_probe open PATH         (opens a document; returns after any message)
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -20,6 +21,11 @@ int main(int argc, char** argv) {
   if (std::strcmp(argv[1], "message") == 0) {
     plat.ShowMessage(argv[2]);
     std::printf("dismissed\n");
+    return 0;
+  }
+  if (std::strcmp(argv[1], "open") == 0) {
+    plat.OpenDocument(argv[2]);
+    std::printf("opened\n");
     return 0;
   }
   plat.StartSaveDialog(argv[2]);

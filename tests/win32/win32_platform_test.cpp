@@ -98,7 +98,7 @@ class Window : public ::testing::Test {
     while (plat.PollEvent(e)) out.push_back(e);
     return out;
   }
-  Win32Platform plat{GetModuleHandleW(nullptr)};
+  Win32Platform plat{GetModuleHandleW(nullptr), Options{1}};
 };
 
 TEST_F(Window, TakesTheOutlineAsItsRegion) {
@@ -261,6 +261,121 @@ TEST_F(Window, HasTheFocusOnlyWhileItHoldsIt) {
   SetFocus(other);
   EXPECT_FALSE(plat.HasFocus());
   DestroyWindow(other);
+}
+
+// The same window at scale 2: twice the size, the outline doubled, every pixel a 2 x 2 block,
+// and the game's coordinates halved on the way in and doubled on the way out.
+class ScaledWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plat.CreateWindow(kW, kH, "Marovane test");
+    ASSERT_NE(plat.Handle(), nullptr);
+    plat.SetWindowPos(10, 15);
+    plat.ShowWindow();
+    Drain();
+  }
+  Win32Platform plat{GetModuleHandleW(nullptr), Options{2}};
+  void Drain() {
+    Event e;
+    while (plat.PollEvent(e)) {
+    }
+  }
+};
+
+TEST_F(ScaledWindow, IsTwiceTheSizeWithTheOutlineDoubled) {
+  ASSERT_EQ(plat.Scale(), 2);
+  RECT r{};
+  GetWindowRect(plat.Handle(), &r);
+  EXPECT_EQ(r.right - r.left, 2 * kW);
+  EXPECT_EQ(r.bottom - r.top, 2 * kH);
+  EXPECT_EQ(plat.Surface().Width(), kW);  // the game still draws 788 x 567
+  plat.SetWindowShape(WindowOutline());
+  HRGN got = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(plat.Handle(), got), ERROR);
+  std::vector<Rect> doubled;
+  for (const Rect& b : WindowOutline()) doubled.push_back({2 * b.left, 2 * b.top, 2 * b.right, 2 * b.bottom});
+  HRGN want = RegionFromBoxes(doubled);
+  EXPECT_TRUE(EqualRgn(got, want));
+  DeleteObject(got);
+  DeleteObject(want);
+}
+
+TEST_F(ScaledWindow, PlacesItselfOnDoubledScreenPixels) {
+  plat.SetWindowPos(283, 121);
+  RECT r{};
+  GetWindowRect(plat.Handle(), &r);
+  EXPECT_EQ(r.left, 566);
+  EXPECT_EQ(r.top, 242);
+  EXPECT_EQ(plat.WindowPos(), (Point{283, 121}));
+  EXPECT_EQ(plat.ScreenSize(),
+            (Point{GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2}));
+}
+
+TEST_F(ScaledWindow, PushesEachPixelAsATwoByTwoBlock) {
+  Bitmap& s = plat.Surface();
+  Bitmap red(kW, kH, 0x00FF0000);
+  DrawPicture(s, 0, 0, red);
+  plat.Present();
+  Bitmap blue(1, 1, 0x000000FF);
+  DrawPicture(s, 100, 200, blue);
+  plat.Present();
+  HDC dc = GetDC(plat.Handle());
+  for (auto [x, y] : {std::pair{200, 400}, {201, 400}, {200, 401}, {201, 401}})
+    EXPECT_EQ(GetPixel(dc, x, y), RGB(0, 0, 255)) << x << "," << y;
+  for (auto [x, y] : {std::pair{199, 400}, {202, 400}, {200, 399}, {200, 402}})
+    EXPECT_EQ(GetPixel(dc, x, y), RGB(255, 0, 0)) << x << "," << y;
+  ReleaseDC(plat.Handle(), dc);
+}
+
+TEST_F(ScaledWindow, ReportsThePointerInGamePixels) {
+  HWND w = plat.Handle();
+  PostMessageW(w, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(1549, 27));
+  PostMessageW(w, WM_RBUTTONUP, 0, MAKELPARAM(3, 2));
+  PostMessageW(w, WM_MOUSEMOVE, 0, MAKELPARAM(-1, -3));
+  std::vector<Event> got;
+  Event e;
+  while (plat.PollEvent(e)) got.push_back(e);
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ((Point{got[0].x, got[0].y}), (Point{774, 13}));
+  EXPECT_EQ((Point{got[1].x, got[1].y}), (Point{1, 1}));
+  EXPECT_EQ((Point{got[2].x, got[2].y}), (Point{-1, -2}));  // left of and above the window
+}
+
+TEST(Pads, XInputStateReadsAsTheHeldControls) {
+  XINPUT_GAMEPAD pad{};
+  pad.sThumbLX = -32768;
+  pad.sThumbLY = 32767;  // pushed up: y grows upwards in XInput
+  pad.wButtons = XINPUT_GAMEPAD_DPAD_RIGHT | XINPUT_GAMEPAD_A;
+  PadState s = PadFromXInput(pad);
+  EXPECT_EQ(s.leftX, -32768);
+  EXPECT_EQ(s.leftY, -32768);
+  EXPECT_TRUE(s.right && s.a);
+  EXPECT_FALSE(s.left || s.up || s.down);
+  pad.sThumbLY = -32768;
+  EXPECT_EQ(PadFromXInput(pad).leftY, 32767);
+  InputSample in;
+  MergePad(s, in);
+  EXPECT_TRUE(in.left && in.up && in.right && in.space);
+}
+
+TEST(Pads, NewPressesOfTheShortcutButtonsSendTheirKeys) {
+  const WORD x = XINPUT_GAMEPAD_X, lb = XINPUT_GAMEPAD_LEFT_SHOULDER,
+             rb = XINPUT_GAMEPAD_RIGHT_SHOULDER, back = XINPUT_GAMEPAD_BACK;
+  struct Case {
+    WORD before, now;
+    std::vector<int> keys;
+  };
+  const Case cases[] = {
+      {0, x, {'F'}},
+      {0, rb, {'R'}},
+      {0, lb, {'V'}},
+      {0, back, {'A'}},
+      {x, x, {}},  // held, not pressed again
+      {x, 0, {}},  // released
+      {x, static_cast<WORD>(x | rb), {'R'}},
+      {0, XINPUT_GAMEPAD_A | XINPUT_GAMEPAD_B | XINPUT_GAMEPAD_START, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PadKeysPressed(c.before, c.now), c.keys) << c.now;
 }
 
 TEST(Folders, ExecutableDirHoldsTheExecutable) {
