@@ -15,9 +15,18 @@
 namespace marovane {
 
 constexpr int CharCount = 3;
-constexpr int kMinSlot = -3 * CharCount;  // -9
-constexpr int kMaxSlot = CharCount + 1;   // 4, the stamp
+constexpr int kCarriedForms = 3;
+constexpr int kMinSlot = -kCarriedForms * CharCount;  // -9
+constexpr int kMaxSlot = CharCount + 1;               // 4, the stamp
 constexpr int kStampSlot = CharCount + 1;
+
+// Object slots: 0 the cursor, 1..3 the characters roaming, 4 the stamp, and character c
+// carried in form m (1..3) the slot -(3 (m - 1) + c): -1..-3 form 1, -4..-6 form 2, -7..-9
+// form 3.
+constexpr int CarriedSlot(int c, int form) { return -(CharCount * (form - 1) + c); }
+// The character and the form of a carried slot (-9..-1).
+constexpr int CarriedChar(int slot) { return (-slot - 1) % CharCount + 1; }
+constexpr int CarriedForm(int slot) { return (-slot - 1) / CharCount + 1; }
 
 // An array indexed directly by an object slot, -9..4.
 template <class T>
@@ -70,6 +79,12 @@ constexpr int ReaimPeriod = 9;
 
 constexpr int SparkLast = 2;
 constexpr int SparkPhaseMax = 5;
+constexpr int kSparkFlight = 7;  // presentations a spark is shown
+// The block saved under a spark: 7 x 7 with its top-left at (x - 3, y - 2).
+constexpr int kSparkBlock = 7, kSparkBlockLeft = 3, kSparkBlockTop = 2;
+
+// The pacing counter of a carried slot (ObjAnim) waits at this value for a ready tick.
+constexpr int kPaceReady = 8;
 
 constexpr int kCellCols = 35;  // the covered-cells grid is 35 x 35 cells of 100 x 100
 constexpr int kCellSize = 100;
@@ -87,6 +102,14 @@ constexpr std::array<std::array<Cell, kTargetsPerStage>, 4> TargetCells = {{
     {{{7, 0}, {7, 2}, {8, 2}, {11, 2}, {12, 2}, {1, 3}, {2, 3}, {4, 3}, {7, 3}, {8, 3},
       {11, 3}, {12, 3}, {4, 4}, {0, 5}, {13, 5}}},
 }};
+
+// Each gauge runs 0..its bound: gauge A the carry's pace, gauge B the catch and stamp gauge,
+// the cells gauge the stage's covered target cells (carry/gauge_rule.h has their rule).
+constexpr int kGaugeABound = 62;
+constexpr int kGaugeBBound = 20;
+constexpr int kCellsGaugeBound = kTargetsPerStage;
+// A heart bar's top: the character whose heart reaches it is the ready character.
+constexpr int kHeartFull = 42;
 
 constexpr int MaxStage = 1;
 constexpr int32_t ScoreCap = 100000000;
@@ -161,7 +184,7 @@ struct GameState {
   int32_t CellsDone = 0;
 
   // --- gauges and hearts ---
-  int32_t GaugeA = 62;
+  int32_t GaugeA = kGaugeABound;
   int32_t GaugeB = 0;
   CharArray<int32_t> Heart;
   CharArray<uint8_t> CharFresh{{1, 1, 1}};

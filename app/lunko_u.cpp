@@ -3,12 +3,11 @@
 
 #include <exception>
 
-namespace marovane {
+#include "app/tick_timing.h"
+#include "carry/gauge_rule.h"
+#include "hud/skin_layout.h"
 
-namespace {
-constexpr int kSkinW = 788, kSkinH = 567;  // used when the skin picture cannot be decoded
-constexpr int kScanX = 677, kScanY = 436;
-}  // namespace
+namespace marovane {
 
 bool TMarovaneFm::FormCreate(uint64_t seed, bool deferUnseen) {
   deferUnseen_ = deferUnseen;
@@ -26,26 +25,27 @@ bool TMarovaneFm::FormCreate(uint64_t seed, bool deferUnseen) {
       OpenVoice(std::string("z").append(std::to_string(100 + i)), i);
     // 6.-8. The skin, the window's size and place.
     LoadBmpRes("base", SkinBmp);
-    const int w = SkinBmp.IsEmpty() ? kSkinW : SkinBmp.Width();
-    const int h = SkinBmp.IsEmpty() ? kSkinH : SkinBmp.Height();
+    // A skin that cannot be decoded leaves the window at the layout's size.
+    const int w = SkinBmp.IsEmpty() ? skin::kWidth : SkinBmp.Width();
+    const int h = SkinBmp.IsEmpty() ? skin::kHeight : SkinBmp.Height();
     Plat.CreateWindow(w, h, "Marovane");
     CentreOnScreen();
     // 9. The scan picture is drawn into the skin once.
     {
       Bitmap scan;
       LoadJpgRes("penis", scan);
-      DrawPicture(SkinBmp, kScanX, kScanY, scan);
+      DrawPicture(SkinBmp, skin::kScanPicture.x, skin::kScanPicture.y, scan);
     }
     // 10.-13. HUD sheets and the gauges' start values.
     LoadJpgRes("penia", PortraitBmp);
     LoadBmpRes("buhin", PartsBmp);
-    SetGaugeA(99, SkinBmp);
-    SetGaugeB(100, SkinBmp);
+    SetGaugeA(GaugeSetTo(kGaugeABound), SkinBmp);
+    SetGaugeB(GaugeSetTo(0), SkinBmp);
     LoadBmpRes("buhin2", Parts2Bmp);
     // 14.
-    for (auto& under : SparkUnder) under.SetSize(7, 7);
+    for (auto& under : SparkUnder) under.SetSize(kSparkBlock, kSparkBlock);
     // 15. The stamp sheet, black and white.
-    LoadSheet(kStampSlot, "yp", 4, 1);
+    LoadSlotSheet(kStampSlot);
     StartupWork([this] { ObjSheet[kStampSlot].ReduceToMono(); });
     // 16.-19. The stage.
     WorldBmp.Release();
@@ -54,16 +54,12 @@ bool TMarovaneFm::FormCreate(uint64_t seed, bool deferUnseen) {
     SetStage(1);
     DrawStageBtns(SkinBmp);
     // 20. The cursor, at the centre of the start view.
-    ObjStep[0] = 12;
-    ObjDiagStep[0] = 8;
-    LoadSheet(0, "jiki0", 4, 1);
+    LoadSlotSheet(0);
     ObjX[0] = ViewW / 2 + ScrollX;
     ObjY[0] = ViewH / 2 + ScrollY;
     // 21. The characters, 100..349 pixels from the cursor on each axis.
     for (int c = 1; c <= CharCount; ++c) {
-      ObjStep[c] = 6;
-      ObjDiagStep[c] = 4;
-      LoadSheet(c, "jiki" + std::to_string(c), 4, 2);
+      LoadSlotSheet(c);
       const int dx = Random(250) + 100;
       ObjX[c] = ObjX[0] + dx * (2 * Random(2) - 1);
       const int dy = Random(250) + 100;
@@ -74,13 +70,8 @@ bool TMarovaneFm::FormCreate(uint64_t seed, bool deferUnseen) {
       HeartInit[c] = false;
     }
     // 22. The carried forms: "jiki11" .. "jiki33".
-    for (int m = 1; m <= 3; ++m)
-      for (int c = 1; c <= CharCount; ++c) {
-        const int s = -(CharCount * (m - 1) + c);
-        ObjStep[s] = 2;
-        ObjDiagStep[s] = 2;
-        LoadSheet(s, "jiki" + std::to_string(m) + std::to_string(c), 4, 4);
-      }
+    for (int m = 1; m <= kCarriedForms; ++m)
+      for (int c = 1; c <= CharCount; ++c) LoadSlotSheet(CarriedSlot(c, m));
     // 23. An unplayable music file means no music; start-up goes on.
     StartMusic(MidiBase);
     // 24. The restore hook is the Restored event (HandleEvent); minimising needs nothing.
@@ -142,18 +133,15 @@ void TMarovaneFm::FormDestroy() {
 
 void TMarovaneFm::AppEvIdle() {
   const uint32_t now = Plat.TickCount();
-  // The unsigned difference stays right across the counter's wrap. At most one tick per call,
-  // timed from the reading before it: missed ticks are never made up.
-  if (static_cast<uint32_t>(now - LastTick) >= Speed) {
+  // At most one tick per call, timed from the reading before it: missed ticks are never made
+  // up.
+  if (TickDue(now, LastTick, Speed)) {
     GameTick();
     LastTick = now;
   }
 }
 
-uint32_t TMarovaneFm::MsUntilNextTick() {
-  const uint32_t elapsed = Plat.TickCount() - LastTick;
-  return elapsed >= Speed ? 0 : Speed - elapsed;
-}
+uint32_t TMarovaneFm::MsUntilNextTick() { return MsUntilTickDue(Plat.TickCount(), LastTick, Speed); }
 
 void TMarovaneFm::GameTick() {
   Input = Plat.SampleInput();

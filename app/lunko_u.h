@@ -1,6 +1,8 @@
 // The main form: owner of every picture (GamePictures) and the game's logic over the one
-// GameState.
-// Its methods are spread over the subsystem folders (app/, world/, carry/, hud/).
+// GameState. Its methods are spread over the subsystem folders (app/, world/, carry/, hud/).
+// Everything runs on one thread: the program's entry calls FormCreate, then the message loop
+// (app/main_loop.h) hands events to HandleEvent between ticks and calls AppEvIdle, which runs
+// GameTick when one is due; FormDestroy runs at close.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 
 #include "app/game_pictures.h"
 #include "app/game_state.h"
+#include "app/voice_clips.h"
 #include "shell/platform.h"
 #include "gfx/resources.h"
 
@@ -31,6 +34,8 @@ class TMarovaneFm : public GameState, public GamePictures {
   InputSample Input;
 
   // ---- app/: start-up, tick loop, paint, destruction ----
+  // The program's entry and the headless driver call these; FormPaint also runs for every
+  // paint event.
   // Runs the start-up sequence. Returns false when a step failed (the message was shown).
   // With `deferUnseen`, the work whose result the first frame does not show (decoding the voice
   // clips and the sprite sheets, opening and starting the music) is queued, in its order, for
@@ -52,12 +57,16 @@ class TMarovaneFm : public GameState, public GamePictures {
   int32_t RandomSpread(int32_t n) { return Random(2 * n + 1) - n; }
 
   // ---- app/: resources, sheets, sound, window shape and place ----
+  // Loading at start-up (the stage pictures again at a stage change); clips from the ticks
+  // and the controls; MediaPlayer1Notify at the music's end; FormMouseMove while dragging.
   bool LoadBmpRes(const std::string& name, Bitmap& target);
   bool LoadJpgRes(const std::string& name, Bitmap& target);
   void LoadSheet(int slot, const std::string& name, int cols, int rows);
+  // The slot's sheet and steps as the slot table gives them (app/slot_sheets.h).
+  void LoadSlotSheet(int slot);
   void OpenVoice(const std::string& name, int i);
-  void PlayVoice(int i);
-  void PlayVoiceOr(bool flag, int a, int b, int c);
+  void PlayVoice(Voice v);
+  void PlayVoiceOr(bool flag, Voice a, Voice b, Voice c);
   void StopVoice();
   void StartMusic(const std::string& base);
   void MediaPlayer1Notify();
@@ -70,6 +79,7 @@ class TMarovaneFm : public GameState, public GamePictures {
   }
 
   // ---- world/: movement and edges ----
+  // Called by the roaming and carry ticks, and by the release.
   void StepObject(int slot, int heading);
   static void ClampToWorld(int32_t& x, int32_t& y);
   static void TurnClockwise(int32_t& h) { h = (h + 1 + 8) % 8; }
@@ -81,6 +91,8 @@ class TMarovaneFm : public GameState, public GamePictures {
   static void ReflectAtEdge(int32_t& x, int32_t& y, int32_t& h);
 
   // ---- world/: compositing and the view ----
+  // Each tick restores, saves and draws its sprites and ends with PresentView to the window;
+  // paint and the picture save present the view too.
   void SaveUnder(int slot);
   void RestoreUnder(int slot);
   // Moves the save rectangles of slots -9..3 off the picture, so that their next restores paint
@@ -94,6 +106,7 @@ class TMarovaneFm : public GameState, public GamePictures {
   void PresentView(Bitmap& target);
 
   // ---- world/: roaming tick ----
+  // GameTick runs RoamTick while nothing is carried; a catch starts the carry.
   void RoamTick();
   // The held arrow keys as a heading 0..7, or -1 (none, cancelled, or no focus).
   int ReadArrowKeys();
@@ -101,12 +114,14 @@ class TMarovaneFm : public GameState, public GamePictures {
   void CatchForm3(int r);
 
   // ---- world/: sparks ----
+  // Every presentation of the view advances, draws and then erases them.
   void UpdateSparks();
   void EraseSparks();
   void MoveSpark(int k);
   void DrawSparkDot(int x, int y);
 
   // ---- carry/: carry tick ----
+  // GameTick runs CarryTick and DrawCarrySprites while a character is carried.
   void CarryTick();
   void DrawCarrySprites();
   void DrawCarried();
@@ -114,11 +129,15 @@ class TMarovaneFm : public GameState, public GamePictures {
   void ReleaseCarried();
 
   // ---- carry/: stamping and target cells ----
+  // Each move of a carry stamps; one stamp in four counts the cells. The stage set-up and
+  // paint set and redraw the cells gauge.
   void StampAt(int x, int y);
   void CountCells();
   void SetCellsGauge(int value, Bitmap& target);
 
   // ---- carry/: gauges, hearts, bursts ----
+  // Start-up and paint draw the gauges and hearts into the skin; the ticks, the labels and
+  // the heart shortcut change them on the window.
   void SetGaugeA(int value, Bitmap& target);
   void SetGaugeB(int value, Bitmap& target);
   void DrawHeart(Bitmap& target, int c);
@@ -129,6 +148,8 @@ class TMarovaneFm : public GameState, public GamePictures {
   void Burst();
 
   // ---- hud/: skin layout and HUD drawing ----
+  // Start-up and paint draw into the skin; scoring, the controls, stage changes and resets
+  // draw on the window (and into the skin where it must survive a repaint).
   void DrawDigit(int x, int y, int d, Bitmap& target);
   void DrawNumber(int x, int y, int32_t n, Bitmap& target);
   void EraseNumber(int x, int y, int32_t n, Bitmap& target);
@@ -145,6 +166,8 @@ class TMarovaneFm : public GameState, public GamePictures {
   void DrawPortraitIdle(Bitmap& target);
 
   // ---- hud/: mouse and keyboard controls ----
+  // HandleEvent calls these for the mouse, key and dialog events, between ticks; the ticks
+  // ask GameHasFocus before they read the polled keys.
   void FormMouseDown(MouseButton button, bool shift, int x, int y);
   void FormMouseUp(MouseButton button, bool shift, int x, int y);
   void FormKeyDown(int key, bool shift);
@@ -163,10 +186,14 @@ class TMarovaneFm : public GameState, public GamePictures {
   bool SpinEditMouseDown(MouseButton button, int x, int y);
 
   // ---- hud/: stages and resets ----
+  // SetStage at start-up and from the stage buttons; ResetChar from a label press and from a
+  // stage restart.
   void SetStage(int s);
   void ResetChar(int c);
 
   // ---- hud/: scoring and records ----
+  // AddPoints from the scoring stamps and the ready sequence's awards; LoadRecords and RankOf
+  // at start-up; SaveRecords at close.
   void AddPoints(int c, int32_t n);
   void LoadRecords();
   // Writes the records where they belong. `atClose` false: a save during play (a stage

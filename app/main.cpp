@@ -14,6 +14,7 @@
 #include "app/command_line.h"
 #include "app/lunko_u.h"
 #include "app/main_loop.h"
+#include "app/tick_timing.h"
 #include "shell/replay_recorder.h"
 #include "gfx/resources.h"
 #include "shell/sdl/sdl_platform.h"
@@ -50,7 +51,7 @@ class TickLogPlatform : public SdlPlatform {
     if (fm_ && fm_->LastTick != seenTick_) {
       if (ticked_) {
         // The due moment on the counter's clock: the reading was made this long after it.
-        const uint32_t due = seenTick_ + fm_->Speed;
+        const uint32_t due = marovane::TickDueAt(seenTick_, fm_->Speed);
         const uint64_t readMs = lastRead_ / 1000000u;
         const uint64_t dueMs = readMs - static_cast<uint32_t>(static_cast<uint32_t>(readMs) - due);
         if (firstDueMs_ == 0) firstDueMs_ = dueMs;

@@ -1,5 +1,6 @@
 // Picture loaders and sprite sheets: frames, hot spots, save-under buffers and masks.
 #include "app/lunko_u.h"
+#include "app/slot_sheets.h"
 #include "gfx/bmp_file.h"
 #include "gfx/jpeg_file.h"
 
@@ -42,6 +43,13 @@ void TMarovaneFm::LoadSheet(int slot, const std::string& name, int cols, int row
   // cut to the whole frames. (Built directly by that rule: the same result as a plain copy, a
   // brush copy of white to black and a (NOT sheet) OR mask copy, in one pass.)
   ObjMask[slot] = SpriteMask(sheet, cols * ObjFrameW[slot], rows * ObjFrameH[slot]);
+}
+
+void TMarovaneFm::LoadSlotSheet(int slot) {
+  const SlotSheet& sheet = SheetOfSlot(slot);
+  ObjStep[slot] = sheet.step;
+  ObjDiagStep[slot] = sheet.diagStep;
+  LoadSheet(slot, sheet.name, sheet.cols, sheet.rows);
 }
 
 }  // namespace marovane

@@ -9,13 +9,13 @@ void TMarovaneFm::OpenVoice(const std::string& name, int i) {
   StartupWork([this, i, wav] { Plat.LoadClip(i, wav); });
 }
 
-void TMarovaneFm::PlayVoice(int i) {
+void TMarovaneFm::PlayVoice(Voice v) {
   // A new clip cuts off the one that sounds; a clip that cannot play stays silent.
   Plat.StopClip();
-  Plat.PlayClip(i);
+  Plat.PlayClip(static_cast<int>(v));
 }
 
-void TMarovaneFm::PlayVoiceOr(bool flag, int a, int b, int c) {
+void TMarovaneFm::PlayVoiceOr(bool flag, Voice a, Voice b, Voice c) {
   if (flag)
     PlayVoice(a);
   else

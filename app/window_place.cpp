@@ -17,7 +17,7 @@ void TMarovaneFm::CentreOnScreen() {
 
 void TMarovaneFm::ParkMouse() {
   const Point w = Plat.WindowPos();
-  Plat.SetPointer(w.x + 734, w.y + 4);
+  Plat.SetPointer(w.x + skin::kParkPoint.x, w.y + skin::kParkPoint.y);
 }
 
 void TMarovaneFm::FormMouseMove(int x, int y) {

@@ -17,11 +17,9 @@ constexpr int kUp = 0, kRight = 2, kDown = 4, kLeft = 6;
 
 // The pacing counter of the carried slot: a stamp resets it, it counts up to 7, then waits at 8.
 constexpr int kPaceLast = 7;
-constexpr int kPaceReady = 8;
 constexpr int kWalkFirst = 1, kWalkLast = 5;  // the counter values that take a step
 
 constexpr int kGaugeAMoveGain = 40;
-constexpr int kGaugeAFull = 99;
 constexpr int kGaugeBRiseChance = 25;
 constexpr int kGaugeBFloor = 10;    // a release lifts gauge B to at least this ...
 constexpr int kGaugeBCeiling = 18;  // ... and lowers it to at most this
@@ -43,16 +41,6 @@ constexpr int kRightBeatBase = 9, kRightBeatRange = 8;
 constexpr int kRightMinBeats = 4, kRightTurnChance = 3;
 constexpr int kScoreBeat = 2;
 constexpr int kScoreMinAwards = 32, kScoreEndChance = 24;
-
-// Voice clips by occasion.
-constexpr int kVoiceRelease = 14;
-constexpr int kVoiceNoLongerFresh = 15;
-constexpr int kVoiceReadyTurn = 17;
-constexpr int kVoiceHeartFull = 19;
-constexpr int kVoiceLowGauge = 1;
-constexpr int kVoiceSecondBeat = 20;
-
-int FormSlot(int c, int form) { return -(CharCount * (form - 1) + c); }
 
 // The new slot of a form change takes over at the place of the old one.
 void TakeOver(TMarovaneFm& fm, int from, int to, int heading) {
@@ -84,23 +72,23 @@ void ReadyLeftTick(TMarovaneFm& fm) {
   if (fm.StateTicks + 1 >= kLeftMinBeats && fm.Random(kLeftTurnChance) == 0) {
     fm.StateTicks = 0;
     fm.ObjDir[fm.Active] = kDown;
-    fm.PlayVoice(kVoiceReadyTurn);
+    fm.PlayVoice(Voice::ReadyTurnDown);
     fm.PlayState = kReadyDown;
     return;
   }
   ++fm.StateTicks;
   if (fm.StateTicks == 2) {
-    fm.PlayVoice(kVoiceSecondBeat);
+    fm.PlayVoice(Voice::ReadySecondBeat);
   } else if (fm.StateTicks >= 3 && fm.Random(2) == 0) {
     const bool rare = fm.Random(7) == 0;
-    fm.PlayVoiceOr(rare, kVoiceSecondBeat, 5, 6);
+    fm.PlayVoiceOr(rare, Voice::ReadyBeatRare, Voice::ReadyBeat, Voice::ReadyBeatAlt);
   }
 }
 
 void ReadyDownTick(TMarovaneFm& fm) {
   ReadyEvent(fm);
   fm.ObjDir[fm.Active] = kRight;
-  fm.PlayVoice(fm.Random(4) == 0 ? 12 : 13);
+  fm.PlayVoice(fm.Random(4) == 0 ? Voice::ReadyTurnRightRare : Voice::ReadyTurnRight);
   fm.PlayState = kReadyRight;
 }
 
@@ -115,7 +103,7 @@ void ReadyRightTick(TMarovaneFm& fm) {
     return;
   }
   ++fm.StateTicks;
-  fm.PlayVoice(kVoiceReadyTurn);
+  fm.PlayVoice(Voice::ReadyRightBeat);
 }
 
 void ReadyScoreTick(TMarovaneFm& fm) {
@@ -127,7 +115,7 @@ void ReadyScoreTick(TMarovaneFm& fm) {
   fm.AddPoints(fm.SelChar, fm.GainBase + fm.Random(fm.GainRange));
   fm.DrawCharNumbers(fm.SelChar, fm.Window());
   const bool rare = fm.Random(12) == 0;
-  fm.PlayVoiceOr(rare, kVoiceHeartFull, 21, 18);
+  fm.PlayVoiceOr(rare, Voice::ReadyAwardRare, Voice::ReadyAward, Voice::ReadyAwardAlt);
   ++fm.StateTicks;
   if (fm.StateTicks >= kScoreMinAwards && fm.Random(kScoreEndChance) == 0) {
     fm.StateTicks = 0;
@@ -161,15 +149,15 @@ void ScoringStamp(TMarovaneFm& fm) {
   const bool full = fm.RaiseHeart(c);
   if (fm.GaugeB < kGaugeBLowVoice) {
     fm.CellCheckOrDrain();
-    fm.PlayVoice(full ? kVoiceHeartFull : kVoiceLowGauge);
+    fm.PlayVoice(full ? Voice::HeartFull : Voice::ScoreLowGauge);
   } else if (full) {
     // Intended: all three choices are the same clip, but an uncounted check still draws
     // the choice, as every other stamp's voice does.
     const bool counted = fm.CellCheckOrDrain();
-    fm.PlayVoiceOr(counted, kVoiceHeartFull, kVoiceHeartFull, kVoiceHeartFull);
+    fm.PlayVoiceOr(counted, Voice::HeartFull, Voice::HeartFull, Voice::HeartFull);
   } else {
     const bool counted = fm.CellCheckOrDrain();
-    fm.PlayVoiceOr(counted, 11, 12, 13);
+    fm.PlayVoiceOr(counted, Voice::ScoreCounted, Voice::Score, Voice::ScoreAlt);
   }
 }
 
@@ -180,9 +168,9 @@ void ReactToStamp(TMarovaneFm& fm) {
   if (fm.CarryTicks <= kLastEarlyStamp) {
     const bool counted = fm.CellCheckOrDrain();
     if (fresh)
-      fm.PlayVoiceOr(counted, 2, 3, 4);
+      fm.PlayVoiceOr(counted, Voice::EarlyFreshCounted, Voice::EarlyFresh, Voice::EarlyFreshAlt);
     else
-      fm.PlayVoiceOr(counted, 5, 6, 7);
+      fm.PlayVoiceOr(counted, Voice::EarlyCounted, Voice::Early, Voice::EarlyAlt);
   } else if (fm.CarryTicks <= kLastMidStamp) {
     if (fresh) {
       fm.Mood = kMoodHappy;
@@ -190,11 +178,11 @@ void ReactToStamp(TMarovaneFm& fm) {
       fm.DrawCharLabel(c);
       fm.Burst();
       fm.CellCheckOrDrain();
-      fm.PlayVoice(kVoiceNoLongerFresh);
+      fm.PlayVoice(Voice::NoLongerFresh);
     } else {
       fm.Mood = kMoodPleased;
       const bool counted = fm.CellCheckOrDrain();
-      fm.PlayVoiceOr(counted, 8, 9, 10);
+      fm.PlayVoiceOr(counted, Voice::MidCounted, Voice::Mid, Voice::MidAlt);
     }
   } else {
     ScoringStamp(fm);
@@ -208,7 +196,7 @@ void MoveAndStamp(TMarovaneFm& fm, int entry, int d, int& h0) {
     // Mended: the form-1 slot is taken from SelChar, the character actually carried.
     // ReadyChar equals it throughout the sequence, but a cleared ready state would make
     // it 0 and hand the carry to the cursor's slot.
-    TakeOver(fm, entry, FormSlot(fm.SelChar, 1), d);
+    TakeOver(fm, entry, CarriedSlot(fm.SelChar, 1), d);
     h0 = d;
   }
   fm.ObjAnim[fm.Active] = 0;
@@ -225,7 +213,7 @@ void WalkCarried(TMarovaneFm& fm, int entry, int h0) {
   if (kWalkFirst <= fm.ObjAnim[s] && fm.ObjAnim[s] <= kWalkLast) fm.StepObject(s, fm.ObjDir[s]);
   fm.FollowCamera();
   if ((h0 + 8 - fm.ObjDir[s]) % 8 != 4) return;
-  const int other = s < -CharCount ? s + CharCount : s - CharCount;
+  const int other = CarriedSlot(CarriedChar(s), CarriedForm(s) == 2 ? 1 : 2);
   TakeOver(fm, entry, other, fm.ObjDir[entry]);
 }
 
@@ -289,7 +277,7 @@ bool TMarovaneFm::CellCheckOrDrain() {
 }
 
 void TMarovaneFm::ReleaseCarried() {
-  PlayVoice(kVoiceRelease);
+  PlayVoice(Voice::Release);
   int offset = 0;
   if (PlayState > kSteer) {
     PlayState = kSteer;
@@ -311,11 +299,11 @@ void TMarovaneFm::ReleaseCarried() {
   StepObject(0, ObjDir[0]);
   SaveUnder(0);
   Active = 0;
-  SetGaugeA(kGaugeAFull, Window());
+  SetGaugeA(GaugeSetTo(kGaugeABound), Window());
   if (GaugeB < kGaugeBFloor)
-    SetGaugeB(kGaugeBFloor + kGaugeSetOffset, Window());
+    SetGaugeB(GaugeSetTo(kGaugeBFloor), Window());
   else if (GaugeB >= kGaugeBCeiling)
-    SetGaugeB(kGaugeBCeiling + kGaugeSetOffset, Window());
+    SetGaugeB(GaugeSetTo(kGaugeBCeiling), Window());
   DrawPortraitIdle(Window());
 }
 

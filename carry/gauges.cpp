@@ -1,31 +1,22 @@
 // Gauges A and B, the heart bars and the ready state, and the burst of dots.
 #include "app/lunko_u.h"
 #include "carry/gauge_rule.h"
+#include "hud/skin_layout.h"
 
 namespace marovane {
 
 namespace {
 
-constexpr int kGaugeABound = 62;
-constexpr int kGaugeAStripTop = 3;
-constexpr int kGaugeAX = 716, kGaugeAY = 143, kGaugeAH = 2;
-
-constexpr int kGaugeBBound = 20;
+// The strips in the sheets, read through a window of the gauge's size on the skin.
+constexpr int kGaugeAStripTop = 3;  // the full colour, then the empty one, in PartsBmp
 constexpr int kGaugeBStripTop = 5;
 constexpr int kGaugeBUnlitStart = 80;  // where the unlit half of the strip begins
 constexpr int kGaugeBSegment = 4;      // lit pixels per unit
-constexpr int kGaugeBX = 701, kGaugeBY = 130, kGaugeBW = 79, kGaugeBH = 6;
 
-constexpr int kHeartFull = 42;
 constexpr int kHeartPullBack = 32;  // no other heart stays above this once one rises
-constexpr int kHeartRowsPerChar = 3;
-constexpr int kHeartX = 691, kHeartH = 3;
+constexpr int kHeartRowsPerChar = 3;  // in Parts2Bmp
 
-constexpr int kMarkX = 671, kMarkW = 13, kMarkH = 14;
 constexpr int kMarkBandH = 14, kMarkBandOffset = 5;  // band of c starts at row 14 c - 5
-
-constexpr int kRowPitch = 46;  // the character panels are 46 pixels apart
-constexpr int kHeartRowTop = 139, kMarkRowTop = 138;
 
 constexpr int kDotX = 148, kDotY = 14;
 
@@ -33,20 +24,22 @@ constexpr int kDotX = 148, kDotY = 14;
 
 void TMarovaneFm::SetGaugeA(int value, Bitmap& target) {
   ApplyGaugeValue(GaugeA, value, kGaugeABound);
-  CopyRect(target, kGaugeAX, kGaugeAY, PartsBmp,
-           BoxRect(kGaugeABound - GaugeA, kGaugeAStripTop, kGaugeABound, kGaugeAH));
+  const SkinBox& g = skin::kGaugeA;
+  CopyRect(target, g.left, g.top, PartsBmp,
+           BoxRect(kGaugeABound - GaugeA, kGaugeAStripTop, g.w, g.h));
 }
 
 void TMarovaneFm::SetGaugeB(int value, Bitmap& target) {
   ApplyGaugeValue(GaugeB, value, kGaugeBBound);
-  CopyRect(target, kGaugeBX, kGaugeBY, PartsBmp,
-           BoxRect(kGaugeBUnlitStart - kGaugeBSegment * GaugeB, kGaugeBStripTop, kGaugeBW,
-                   kGaugeBH));
+  const SkinBox& g = skin::kGaugeB;
+  CopyRect(target, g.left, g.top, PartsBmp,
+           BoxRect(kGaugeBUnlitStart - kGaugeBSegment * GaugeB, kGaugeBStripTop, g.w, g.h));
 }
 
 void TMarovaneFm::DrawHeart(Bitmap& target, int c) {
-  CopyRect(target, kHeartX, kRowPitch * c + kHeartRowTop, Parts2Bmp,
-           BoxRect(kHeartFull - Heart[c], kHeartRowsPerChar * (c - 1), kHeartFull, kHeartH));
+  const SkinBox bar = skin::HeartBar(c);
+  CopyRect(target, bar.left, bar.top, Parts2Bmp,
+           BoxRect(kHeartFull - Heart[c], kHeartRowsPerChar * (c - 1), bar.w, bar.h));
 }
 
 bool TMarovaneFm::RaiseHeart(int c) {
@@ -69,14 +62,16 @@ void TMarovaneFm::ClearReady() {
   ReadyChar = 0;
   for (auto& age : SparkAge) age = 0;
   for (int c = 1; c <= CharCount; ++c) {
-    const int y = kRowPitch * c + kMarkRowTop;
-    CopyRect(Window(), kMarkX, y, SkinBmp, BoxRect(kMarkX, y, kMarkW, kMarkH));
+    const SkinBox mark = skin::ReadyMark(c);
+    CopyRect(Window(), mark.left, mark.top, SkinBmp,
+             BoxRect(mark.left, mark.top, mark.w, mark.h));
   }
 }
 
 void TMarovaneFm::DrawReadyMark(int frame) {
-  CopyRect(Window(), kMarkX, kRowPitch * ReadyChar + kMarkRowTop, Parts2Bmp,
-           BoxRect(kMarkW * frame, kMarkBandH * ReadyChar - kMarkBandOffset, kMarkW, kMarkH));
+  const SkinBox mark = skin::ReadyMark(ReadyChar);
+  CopyRect(Window(), mark.left, mark.top, Parts2Bmp,
+           BoxRect(mark.w * frame, kMarkBandH * ReadyChar - kMarkBandOffset, mark.w, mark.h));
 }
 
 void TMarovaneFm::DrawDot(int x, int y, int size) {

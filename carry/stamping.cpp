@@ -1,6 +1,7 @@
 // The stamp that prints the hidden picture into the world, and the stage's target cells.
 #include "app/lunko_u.h"
 #include "carry/gauge_rule.h"
+#include "hud/skin_layout.h"
 
 namespace marovane {
 
@@ -8,10 +9,8 @@ namespace {
 
 constexpr int kStampFrames = 4;
 
-constexpr int kCellsGaugeX = 667, kCellsGaugeY = 106;
-constexpr int kCellsStripW = 75, kCellsStripH = 3;  // a 75-pixel window into the strip
-constexpr int kCellsPerTarget = 5;                  // covered pixels per counted cell
-constexpr int kNextMarkX = 748, kNextMarkY = 104, kNextMarkW = 33, kNextMarkH = 7;
+// The cells gauge's strip in PartsBmp is read through a window of the gauge's width.
+constexpr int kCellsPerTarget = 5;  // covered pixels per counted cell
 constexpr int kNextMarkDimX = 79, kNextMarkLitX = 112, kNextMarkTop = 12;
 constexpr int kNextLookEnabled = 1;
 
@@ -55,8 +54,8 @@ void TMarovaneFm::CountCells() {
   for (const Cell& cell : TargetCells[static_cast<size_t>(Stage - 1)])
     if (CellGrid[static_cast<size_t>(CellIndex(cell.col, cell.row))] != 0) ++n;
   if (n == CellsDone) return;
-  SetCellsGauge(n + kGaugeSetOffset, Window());
-  if (CellsDone == kTargetsPerStage) {
+  SetCellsGauge(GaugeSetTo(n), Window());
+  if (CellsDone == kCellsGaugeBound) {
     NextEnabled = true;
     DrawNextBtn(kNextLookEnabled, Window());
     // A cleared stage is a moment to keep the points: a crash later loses only the next ones.
@@ -65,12 +64,13 @@ void TMarovaneFm::CountCells() {
 }
 
 void TMarovaneFm::SetCellsGauge(int value, Bitmap& target) {
-  ApplyGaugeValue(CellsDone, value, kTargetsPerStage);
-  CopyRect(target, kCellsGaugeX, kCellsGaugeY, PartsBmp,
-           BoxRect(kCellsStripW - kCellsPerTarget * CellsDone, 0, kCellsStripW, kCellsStripH));
-  const int markX = CellsDone == kTargetsPerStage ? kNextMarkLitX : kNextMarkDimX;
-  CopyRect(target, kNextMarkX, kNextMarkY, PartsBmp,
-           BoxRect(markX, kNextMarkTop, kNextMarkW, kNextMarkH));
+  ApplyGaugeValue(CellsDone, value, kCellsGaugeBound);
+  const SkinBox& g = skin::kCellsGauge;
+  CopyRect(target, g.left, g.top, PartsBmp,
+           BoxRect(g.w - kCellsPerTarget * CellsDone, 0, g.w, g.h));
+  const SkinBox& m = skin::kNextMark;
+  const int markX = CellsDone == kCellsGaugeBound ? kNextMarkLitX : kNextMarkDimX;
+  CopyRect(target, m.left, m.top, PartsBmp, BoxRect(markX, kNextMarkTop, m.w, m.h));
 }
 
 }  // namespace marovane

@@ -1,4 +1,6 @@
 // Reading and writing Windows bitmap files (uncompressed 1, 4, 8 and 24 bits per pixel).
+// The form's loader decodes the "BMP" resources at start-up; saving the world picture (after
+// the save dialog closes) and the simulator's picture captures encode.
 #pragma once
 
 #include <cstdint>

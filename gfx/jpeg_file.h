@@ -1,4 +1,5 @@
-// Decoding JPEG pictures with libjpeg, full size, into RGB.
+// Decoding JPEG pictures with libjpeg, full size, into RGB. The form's loader decodes the
+// "JPG" resources at start-up and the stage pictures again at every stage change.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // The game's one random source: PCG32 (O'Neill's PCG-XSH-RR 64/32) with an unbiased
 // bounded draw by rejection, so a seed gives the same draws with every compiler and library.
+// Seeded once at start-up; the ticks and the input handlers draw from it in the game's order.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,6 @@
 // Raster pictures: true-colour bitmaps, the copy modes the game draws with, and 1-bit reduction.
+// Everything that draws uses them: start-up building the sheets and masks, every tick, the
+// paint handler, the input handlers, and the platforms' window surfaces.
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,6 @@
 // The resource catalogue: read-only data looked up by type ("BMP", "JPG", "WAV") and name.
+// The program's entry hands the built-in catalogue to the form, which looks resources up at
+// start-up and, for the stage pictures, at a stage change; never during a tick.
 #pragma once
 
 #include <cstdint>

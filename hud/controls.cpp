@@ -1,32 +1,20 @@
 // Mouse presses and releases on the skin's controls, the letter keys, and saving the picture.
 #include "app/lunko_u.h"
 #include "hud/records.h"
+#include "hud/skin_layout.h"
 #include "gfx/bmp_file.h"
 
 namespace marovane {
 
 namespace {
 
-struct Box {
-  int left, top, w, h;
-};
-
-// The hit boxes, tested in this order.
-constexpr Box kMinimiseBox{749, 9, 15, 13};
-constexpr Box kCloseBox{766, 5, 17, 17};
-constexpr Box kManualBox{660, 33, 125, 33};
-constexpr Box kNextBox{716, 77, 26, 11};
-constexpr Box kPrevBox{716, 89, 26, 11};
-constexpr Box LabelBox(int c) { return {737, 46 * c + 134, 43, 11}; }
-
-bool Hit(const Box& b, int x, int y) {
+bool Hit(const SkinBox& b, int x, int y) {
   return TMarovaneFm::PointInBox(b.left, b.top, b.w, b.h, x, y);
 }
 
 // The manual-box shortcut: more points per scoring step for the rest of the run.
 constexpr int32_t kBoostedGainBase = 400, kBoostedGainRange = 80;
 constexpr int kHeartShortcut = 40;
-constexpr int kClickVoice = 0;
 
 constexpr int kKeyZero = 0x30, kKeyA = 0x41, kKeyF = 0x46, kKeyG = 0x47, kKeyR = 0x52, kKeyV = 0x56;
 
@@ -42,7 +30,7 @@ void TMarovaneFm::FormMouseDown(MouseButton button, bool shift, int x, int y) {
     return;
   }
   if (button == MouseButton::Middle) {
-    PlayVoice(kClickVoice);
+    PlayVoice(Voice::Click);
     SpinEdit1.Text = std::to_string(Speed);
     SpinEdit1Change();
     SpinEdit1.Visible = !SpinEdit1.Visible;
@@ -53,18 +41,18 @@ void TMarovaneFm::FormMouseDown(MouseButton button, bool shift, int x, int y) {
     return;
   }
 
-  if (Hit(kMinimiseBox, x, y)) {
-    PlayVoice(kClickVoice);
+  if (Hit(skin::kMinimise, x, y)) {
+    PlayVoice(Voice::Click);
     PressedItem = kPressMinimise;
     return;
   }
-  if (Hit(kCloseBox, x, y)) {
-    PlayVoice(kClickVoice);
+  if (Hit(skin::kClose, x, y)) {
+    PlayVoice(Voice::Click);
     PressedItem = kPressClose;
     return;
   }
-  if (Hit(kManualBox, x, y)) {
-    PlayVoice(kClickVoice);
+  if (Hit(skin::kManual, x, y)) {
+    PlayVoice(Voice::Click);
     if (shift) {
       // Intended: the shortcut boosts scoring for the rest of the run and covers the targets;
       // the gauge follows at the carry's next count.
@@ -79,17 +67,17 @@ void TMarovaneFm::FormMouseDown(MouseButton button, bool shift, int x, int y) {
     PressedItem = kPressManual;
     return;
   }
-  if (Hit(kNextBox, x, y)) {
+  if (Hit(skin::kNextBtn, x, y)) {
     if (!NextEnabled) return;
-    PlayVoice(kClickVoice);
+    PlayVoice(Voice::Click);
     DrawNextBtn(2, Window());
     SetStage(Stage + 1);
     PressedItem = kPressNext;
     return;
   }
-  if (Hit(kPrevBox, x, y)) {
+  if (Hit(skin::kPrevBtn, x, y)) {
     if (!PrevEnabled) return;
-    PlayVoice(kClickVoice);
+    PlayVoice(Voice::Click);
     DrawPrevBtn(2, Window());
     SetStage(Stage - 1);
     PressedItem = kPressPrev;
@@ -98,8 +86,8 @@ void TMarovaneFm::FormMouseDown(MouseButton button, bool shift, int x, int y) {
   if (Unlock100) {
     for (int c = 1; c <= CharCount; ++c) {
       if ((Active != 0 && c == SelChar) || CharFresh[c]) continue;
-      if (Hit(LabelBox(c), x, y)) {
-        PlayVoice(kClickVoice);
+      if (Hit(skin::Label(c), x, y)) {
+        PlayVoice(Voice::Click);
         ResetChar(c);
         PressedItem = kPressChar + c;
         return;
@@ -168,13 +156,16 @@ void TMarovaneFm::FormKeyDown(int key, bool shift) {
     case kKeyA: ParkMouse(); break;
     // Intended: on a fresh selected character this makes a press that does nothing.
     case kKeyF:
-      if (Active == 0 && Unlock100) ClickAt(LabelBox(SelChar).left, LabelBox(SelChar).top, shift);
+      if (Active == 0 && Unlock100) {
+        const SkinBox label = skin::Label(SelChar);
+        ClickAt(label.left, label.top, shift);
+      }
       break;
     case kKeyR:
-      if (Unlock1000) ClickAt(kNextBox.left, kNextBox.top, shift);
+      if (Unlock1000) ClickAt(skin::kNextBtn.left, skin::kNextBtn.top, shift);
       break;
     case kKeyV:
-      if (Unlock1000) ClickAt(kPrevBox.left, kPrevBox.top, shift);
+      if (Unlock1000) ClickAt(skin::kPrevBtn.left, skin::kPrevBtn.top, shift);
       break;
     default: break;
   }

@@ -1,4 +1,5 @@
 // The records file's text format: INI reading and a rewrite that keeps every other line.
+// LoadRecords reads the file with these at start-up and SaveRecords writes it back at close.
 #pragma once
 
 #include <cstdint>

@@ -4,12 +4,15 @@
 
 #include "app/lunko_u.h"
 #include "hud/records.h"
+#include "hud/skin_layout.h"
 
 namespace marovane {
 
 namespace {
 
-constexpr Rect kBox = {680, 336, 680 + 65, 336 + 21};
+constexpr Rect kBox = {skin::kSpinEdit.left, skin::kSpinEdit.top,
+                       skin::kSpinEdit.left + skin::kSpinEdit.w,
+                       skin::kSpinEdit.top + skin::kSpinEdit.h};
 constexpr int kArrowW = 15;
 constexpr int kArrowLeft = kBox.right - kArrowW;
 constexpr int kArrowSplit = kBox.top + 10;  // up arrow above, down arrow below

@@ -1,5 +1,6 @@
 // Building, restarting and revealing a stage, and returning a character to its fresh state.
 #include "app/lunko_u.h"
+#include "carry/gauge_rule.h"
 
 namespace marovane {
 
@@ -7,7 +8,6 @@ namespace {
 
 // The hidden picture "a2" sits on a copy of "a1" at this point.
 constexpr int kHiddenX = 280, kHiddenY = 115;
-constexpr int kSetCellsToZero = 100;
 
 }  // namespace
 
@@ -48,7 +48,7 @@ void TMarovaneFm::SetStage(int s) {
         DrawPicture(RevealBmp, kHiddenX, kHiddenY, hidden);
       });
     }
-    SetCellsGauge(kSetCellsToZero, Window());
+    SetCellsGauge(GaugeSetTo(0), Window());
     CellGrid.fill(0);
     NextEnabled = Unlock1000;
     PrevEnabled = true;

@@ -1,5 +1,6 @@
 // The game's input as text, tick by tick: what the simulator plays and what the replay recorder
-// writes. One line per item, `TICK WHAT ...`; see docs/sim.md for the format.
+// writes. One line per item, `TICK WHAT ...`; see docs/sim.md for the format. The simulator and
+// the tests parse a script before a run starts; the recorder writes one as the session goes.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,8 @@
 // Recording a session's input for an exact replay (marovane-sim --replay plays it back). The
-// recorder sits between the form and the real platform.
+// recorder sits between the form and the real platform: the program's entry (with
+// MAROVANE_REPLAY_OUT) or the headless driver puts it there before start-up, every platform
+// call of the form passes through it, and Finish writes what is still pending when the
+// session closes.
 #pragma once
 
 #include <fstream>

@@ -1,4 +1,5 @@
-// Builds bitmap files in memory for test fixtures, and resource stores that hold them.
+// Builds bitmap files in memory for test fixtures, and resource stores that hold them. Test
+// fixtures and benchmarks build their catalogues with it as they are set up.
 #pragma once
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 // A platform for tests and the simulator: a manual clock, scripted keys, focus and events,
-// an in-memory window surface, and a record of every sound, dialog and message.
+// an in-memory window surface, and a record of every sound, dialog and message. A test sets
+// it up before the form is made, drives the clock and the keys between ticks, and reads the
+// records afterwards.
 #pragma once
 
 #include <deque>

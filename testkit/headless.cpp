@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/tick_timing.h"
+
 namespace marovane {
 
 HeadlessGame::HeadlessGame(const ResourceStore& res, const InputScript& script,
@@ -47,7 +49,7 @@ bool HeadlessGame::Step() {
   if (it != script_.ticks.end() && it->second.clock)
     plat_.now = *it->second.clock;
   else
-    plat_.now += fm_->Speed;
+    plat_.now += MsUntilTickDue(plat_.now, fm_->LastTick, fm_->Speed);
   const int before = plat_.TicksStarted();
   fm_->AppEvIdle();
   fm_->Plat.Present();

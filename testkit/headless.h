@@ -1,6 +1,7 @@
 // The game without a window: the real form over the replay platform, driven as the message
-// loop drives it (pending events, then the idle handler), with the clock moved on by `Speed`
-// before each tick, or set to the tick's recorded clock.
+// loop drives it (pending events, then the idle handler), with the clock moved on to the moment
+// the next tick is due, or set to the tick's recorded clock. Tests, the simulator and the soak
+// create one, start it, and step it tick by tick.
 #pragma once
 
 #include <memory>

@@ -1,4 +1,4 @@
-// Encodes pictures as baseline JPEG files in memory for test fixtures.
+// Encodes pictures as baseline JPEG files in memory for test fixtures, as they are set up.
 #pragma once
 
 #include <jpeglib.h>

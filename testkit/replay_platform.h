@@ -1,5 +1,6 @@
 // The replay platform: the fake one fed by an input script (shell/input_script.h). The
-// driver (testkit/headless.h) feeds the events and the clock.
+// driver (testkit/headless.h) owns it and feeds the events and the clock; the form's input
+// sample at each tick's start takes that tick's keys and focus from the script.
 #pragma once
 
 #include <map>

@@ -1,9 +1,13 @@
 // A complete catalogue of simple stand-in resources with the real sizes and grids, so that
-// the whole start-up can run in tests without the game's art.
+// the whole start-up can run in tests without the game's art. Tests and the simulator
+// (--stand-in-art) build it before the form is made; its sheets follow the slot table.
 #pragma once
 
+#include <cctype>
 #include <string>
 
+#include "app/slot_sheets.h"
+#include "hud/skin_layout.h"
 #include "testkit/bmp_builder.h"
 #include "testkit/jpeg_builder.h"
 
@@ -46,21 +50,25 @@ inline std::vector<uint8_t> MakeWav(uint32_t samples) {
 
 inline FixtureCatalogue FullCatalogue() {
   FixtureCatalogue cat;
-  cat.Add("BMP", "BASE", MakeBmp(Bitmap(788, 567, 0x404050), 4));
+  cat.Add("BMP", "BASE", MakeBmp(Bitmap(skin::kWidth, skin::kHeight, 0x404050), 4));
   cat.Add("JPG", "PENIS", MakeJpeg(Bitmap(91, 112, 0x205020)));
   cat.Add("JPG", "PENIA", MakeJpeg(Bitmap(400, 224, 0x502020)));
   cat.Add("BMP", "BUHIN", MakeBmp(SheetPicture(160, 67, 1, 1, 0x800000), 4));
   cat.Add("BMP", "BUHIN2", MakeBmp(SheetPicture(84, 51, 1, 1, 0x008000), 4));
-  cat.Add("BMP", "YP", MakeBmp(SheetPicture(284, 71, 4, 1, kBlack), 1));
-  cat.Add("BMP", "JIKI0", MakeBmp(SheetPicture(100, 25, 4, 1, 0x101010), 4));
-  for (int c = 1; c <= 3; ++c) {
-    cat.Add("BMP", "JIKI" + std::to_string(c),
-            MakeBmp(SheetPicture(412, 280, 4, 2, 0x200000u * uint32_t(c)), 4));
-    for (int m = 1; m <= 3; ++m) {
-      const int side = m == 2 ? 508 : 436;
-      cat.Add("BMP", "JIKI" + std::to_string(m) + std::to_string(c),
-              MakeBmp(SheetPicture(side, side, 4, 4, 0x002000u * uint32_t(m + 3 * c)), 4));
-    }
+  // The sprite sheets of the slot table, stored under upper-case names as the game's are.
+  for (const SlotSheet& s : kSlotSheets) {
+    std::string name = s.name;
+    for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    uint32_t colour = 0x101010;  // the cursor
+    if (s.slot == kStampSlot)
+      colour = kBlack;
+    else if (s.slot > 0)
+      colour = 0x200000u * uint32_t(s.slot);
+    else if (s.slot < 0)
+      colour = 0x002000u * uint32_t(CarriedForm(s.slot) + 3 * CarriedChar(s.slot));
+    const Bitmap sheet =
+        SheetPicture(s.cols * s.frameW, s.rows * s.frameH, s.cols, s.rows, colour);
+    cat.Add("BMP", name, MakeBmp(sheet, s.slot == kStampSlot ? 1 : 4));
   }
   cat.Add("JPG", "A1", MakeJpeg(Bitmap(1538, 686, 0x808080)));
   cat.Add("JPG", "A2", MakeJpeg(Bitmap(1059, 571, 0xC04020)));

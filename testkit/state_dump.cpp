@@ -5,8 +5,12 @@
 #include <cstdio>
 #include <map>
 #include <sstream>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "testkit/field_count.h"
 
 namespace marovane {
 
@@ -96,6 +100,214 @@ std::vector<std::pair<std::string, std::string>> ParseDump(const std::string& te
   return lines;
 }
 
+// ---- the field list ----
+
+// One field of a struct and how its lines are written. A derived entry writes extra lines from
+// a field that has its own entry (the world picture's hash), and does not count as that field.
+template <class Owner, class T, class Write>
+struct Field {
+  using owner = Owner;
+  const char* name;
+  T Owner::*member;
+  Write write;
+  bool counts;
+};
+
+// Plain values and pictures as one line each; slot, character and fixed arrays as one line per
+// element, named with its index.
+struct PutValue {
+  template <class T>
+  void operator()(DumpWriter& w, const std::string& name, const T& v) const {
+    w.Put(name, v);
+  }
+  template <class T>
+  void operator()(DumpWriter& w, const std::string& name, const SlotArray<T>& a) const {
+    w.Slots(name, a);
+  }
+  template <class T>
+  void operator()(DumpWriter& w, const std::string& name, const CharArray<T>& a) const {
+    w.Chars(name, a);
+  }
+  template <class T, size_t N>
+  void operator()(DumpWriter& w, const std::string& name, const std::array<T, N>& a) const {
+    w.Array(name, a);
+  }
+};
+
+struct PutHex {
+  void operator()(DumpWriter& w, const std::string& name, uint64_t v) const { w.Put(name, Hex64(v)); }
+};
+
+struct PutCells {
+  void operator()(DumpWriter& w, const std::string& name,
+                  const std::array<uint8_t, kCellCols * kCellCols>& grid) const {
+    w.Put(name, CellList(grid));
+  }
+};
+
+// A message on one line: its line breaks as \n.
+struct PutText {
+  void operator()(DumpWriter& w, const std::string& name, const std::string& text) const {
+    std::string one;
+    for (char ch : text) one += ch == '\n' ? std::string("\\n") : std::string(1, ch);
+    w.Put(name, one);
+  }
+};
+
+// A list of paths: its length, then one line per entry.
+struct PutList {
+  void operator()(DumpWriter& w, const std::string& name,
+                  const std::vector<std::string>& list) const {
+    w.Put(name, static_cast<int64_t>(list.size()));
+    for (size_t i = 0; i < list.size(); ++i) w.Put(name + "[" + std::to_string(i) + "]", list[i]);
+  }
+};
+
+struct PutPixelHash {
+  void operator()(DumpWriter& w, const std::string& name, const Bitmap& b) const {
+    w.Put(name, Hex64(HashPixels(b)));
+  }
+};
+
+template <class Owner, class T, class Write = PutValue>
+constexpr auto F(const char* name, T Owner::*member, Write write = {}) {
+  return Field<Owner, T, Write>{name, member, write, true};
+}
+template <class Owner, class T, class Write>
+constexpr auto Derived(const char* name, T Owner::*member, Write write) {
+  return Field<Owner, T, Write>{name, member, write, false};
+}
+
+template <class List, class... Objects>
+void WriteFields(DumpWriter& w, const std::string& prefix, const List& list,
+                 const Objects&... objects);
+
+// A struct inside the state: its fields' lines, each named `name.field`.
+template <const auto& List>
+struct PutNested {
+  template <class S>
+  void operator()(DumpWriter& w, const std::string& name, const S& v) const {
+    WriteFields(w, name + ".", List, v);
+  }
+};
+
+// The random source: equal states mean equal draws from here on.
+constexpr auto kRngFields = std::make_tuple(F("state", &Pcg32::state, PutHex{}),
+                                            F("inc", &Pcg32::inc, PutHex{}));
+
+constexpr auto kSpinEditFields =
+    std::make_tuple(F("Visible", &SpinEditState::Visible), F("Focused", &SpinEditState::Focused),
+                    F("Text", &SpinEditState::Text), F("Value", &SpinEditState::Value));
+
+// Every field of the state and of the pictures, in the order of the dump's lines.
+constexpr auto kDumpFields = std::make_tuple(
+    // The main form.
+    F("ExeDir", &GameState::ExeDir), F("LastTick", &GameState::LastTick),
+    F("Closing", &GameState::Closing), F("DragX", &GameState::DragX),
+    F("DragY", &GameState::DragY), F("PressedItem", &GameState::PressedItem),
+    F("SkinBmp", &GamePictures::SkinBmp), F("PortraitBmp", &GamePictures::PortraitBmp),
+    F("PartsBmp", &GamePictures::PartsBmp), F("Parts2Bmp", &GamePictures::Parts2Bmp),
+    F("WorldBmp", &GamePictures::WorldBmp),
+    // The world picture's pixels too, so that paint left behind by a sprite shows up.
+    Derived("WorldHash", &GamePictures::WorldBmp, PutPixelHash{}),
+    F("RevealBmp", &GamePictures::RevealBmp), F("Speed", &GameState::Speed),
+    F("SpinEdit1", &GameState::SpinEdit1, PutNested<kSpinEditFields>{}),
+    F("SaveDialogOpen", &GameState::SaveDialogOpen),
+    F("QuitRequested", &GameState::QuitRequested),
+    F("Rng", &GameState::Rng, PutNested<kRngFields>{}),
+    // Sound and music.
+    F("Voices", &GameState::Voices), F("MidiPresent", &GameState::MidiPresent),
+    // Object slots and the world.
+    F("ObjX", &GameState::ObjX), F("ObjY", &GameState::ObjY), F("ObjDir", &GameState::ObjDir),
+    F("ObjAnim", &GameState::ObjAnim), F("ObjStep", &GameState::ObjStep),
+    F("ObjDiagStep", &GameState::ObjDiagStep), F("ObjFrameW", &GameState::ObjFrameW),
+    F("ObjFrameH", &GameState::ObjFrameH), F("ObjHotX", &GameState::ObjHotX),
+    F("ObjHotY", &GameState::ObjHotY), F("ObjSheet", &GamePictures::ObjSheet),
+    F("ObjMask", &GamePictures::ObjMask), F("ObjUnder", &GamePictures::ObjUnder),
+    F("ObjRect", &GameState::ObjRect), F("ScrollX", &GameState::ScrollX),
+    F("ScrollY", &GameState::ScrollY), F("Active", &GameState::Active),
+    F("SelChar", &GameState::SelChar), F("ReadyChar", &GameState::ReadyChar),
+    F("IdleTicks", &GameState::IdleTicks), F("ChaseTicks", &GameState::ChaseTicks),
+    // Sparks.
+    F("SparkX", &GameState::SparkX), F("SparkY", &GameState::SparkY),
+    F("SparkDX", &GameState::SparkDX), F("SparkDY", &GameState::SparkDY),
+    F("SparkAge", &GameState::SparkAge), F("SparkUnder", &GamePictures::SparkUnder),
+    F("SparkPhase", &GameState::SparkPhase),
+    // The carry.
+    F("PlayState", &GameState::PlayState), F("CarryTicks", &GameState::CarryTicks),
+    F("Mood", &GameState::Mood), F("StateTicks", &GameState::StateTicks),
+    // Stamping and target cells.
+    F("CellGrid", &GameState::CellGrid, PutCells{}), F("CellsDone", &GameState::CellsDone),
+    // Gauges and hearts.
+    F("GaugeA", &GameState::GaugeA), F("GaugeB", &GameState::GaugeB),
+    F("Heart", &GameState::Heart), F("CharFresh", &GameState::CharFresh),
+    // HUD.
+    F("NextBtnState", &GameState::NextBtnState), F("PrevBtnState", &GameState::PrevBtnState),
+    F("HeartInit", &GameState::HeartInit),
+    // Stages.
+    F("Stage", &GameState::Stage), F("NextEnabled", &GameState::NextEnabled),
+    F("PrevEnabled", &GameState::PrevEnabled),
+    // Scoring and records.
+    F("Score", &GameState::Score), F("Sub", &GameState::Sub), F("Total", &GameState::Total),
+    F("GainBase", &GameState::GainBase), F("GainRange", &GameState::GainRange),
+    F("Unlock10", &GameState::Unlock10), F("Unlock100", &GameState::Unlock100),
+    F("Unlock1000", &GameState::Unlock1000), F("Unlock10000", &GameState::Unlock10000),
+    F("RecordsPath", &GameState::RecordsPath), F("RecordsPlaced", &GameState::RecordsPlaced),
+    F("RecordsTargets", &GameState::RecordsTargets, PutList{}),
+    F("RecordsTold", &GameState::RecordsTold, PutText{}),
+    F("CloseUnattended", &GameState::CloseUnattended));
+
+template <class List, class... Objects>
+void WriteFields(DumpWriter& w, const std::string& prefix, const List& list,
+                 const Objects&... objects) {
+  std::apply(
+      [&](const auto&... field) {
+        const auto owners = std::tie(objects...);
+        (field.write(w, prefix + field.name,
+                     std::get<const typename std::decay_t<decltype(field)>::owner&>(owners).*
+                         field.member),
+         ...);
+      },
+      list);
+}
+
+// Whether a list names every field of Owner, each once: as many entries as the struct has
+// fields, no two for the same member.
+template <class Owner, class A, class B>
+constexpr bool SameField(const A& a, const B& b) {
+  if constexpr (std::is_same_v<typename A::owner, Owner> &&
+                std::is_same_v<decltype(a.member), decltype(b.member)>)
+    return a.counts && b.counts && a.member == b.member;
+  else
+    return false;
+}
+template <class Owner, class List>
+constexpr bool ListsEveryField(const List& list) {
+  return std::apply(
+      [&list](const auto&... f) {
+        const size_t listed =
+            (size_t{std::is_same_v<typename std::decay_t<decltype(f)>::owner, Owner> && f.counts} +
+             ... + 0);
+        // Every entry matches itself; any further match is a member listed twice.
+        const size_t matches = (std::apply(
+                                    [&f](const auto&... g) {
+                                      return (size_t{SameField<Owner>(f, g)} + ... + 0);
+                                    },
+                                    list) +
+                                ... + 0);
+        return listed == FieldCount<Owner>() && matches == listed;
+      },
+      list);
+}
+
+static_assert(ListsEveryField<GameState>(kDumpFields),
+              "a field of GameState has no line in the state dump: add it to kDumpFields");
+static_assert(ListsEveryField<GamePictures>(kDumpFields),
+              "a picture of GamePictures has no line in the state dump: add it to kDumpFields");
+static_assert(ListsEveryField<SpinEditState>(kSpinEditFields),
+              "a field of SpinEditState has no line in the state dump");
+static_assert(ListsEveryField<Pcg32>(kRngFields), "a field of Pcg32 has no line in the state dump");
+
 }  // namespace
 
 uint64_t HashPixels(const Bitmap& b) {
@@ -114,95 +326,7 @@ uint64_t HashPixels(const Bitmap& b) {
 
 std::string DumpState(const GameState& s, const GamePictures& p) {
   DumpWriter w;
-  // The main form.
-  w.Put("ExeDir", s.ExeDir);
-  w.Put("LastTick", s.LastTick);
-  w.Put("Closing", s.Closing);
-  w.Put("DragX", s.DragX);
-  w.Put("DragY", s.DragY);
-  w.Put("PressedItem", s.PressedItem);
-  w.Put("SkinBmp", p.SkinBmp);
-  w.Put("PortraitBmp", p.PortraitBmp);
-  w.Put("PartsBmp", p.PartsBmp);
-  w.Put("Parts2Bmp", p.Parts2Bmp);
-  w.Put("WorldBmp", p.WorldBmp);
-  w.Put("WorldHash", Hex64(HashPixels(p.WorldBmp)));
-  w.Put("RevealBmp", p.RevealBmp);
-  w.Put("Speed", s.Speed);
-  w.Put("SpinEdit1.Visible", s.SpinEdit1.Visible);
-  w.Put("SpinEdit1.Focused", s.SpinEdit1.Focused);
-  w.Put("SpinEdit1.Text", s.SpinEdit1.Text);
-  w.Put("SpinEdit1.Value", s.SpinEdit1.Value);
-  w.Put("SaveDialogOpen", s.SaveDialogOpen);
-  w.Put("QuitRequested", s.QuitRequested);
-  // The random source: equal states mean equal draws from here on.
-  w.Put("Rng.state", Hex64(s.Rng.state));
-  w.Put("Rng.inc", Hex64(s.Rng.inc));
-  // Sound and music.
-  w.Array("Voices", s.Voices);
-  w.Put("MidiPresent", s.MidiPresent);
-  // Object slots and the world.
-  w.Slots("ObjX", s.ObjX);
-  w.Slots("ObjY", s.ObjY);
-  w.Slots("ObjDir", s.ObjDir);
-  w.Slots("ObjAnim", s.ObjAnim);
-  w.Slots("ObjStep", s.ObjStep);
-  w.Slots("ObjDiagStep", s.ObjDiagStep);
-  w.Slots("ObjFrameW", s.ObjFrameW);
-  w.Slots("ObjFrameH", s.ObjFrameH);
-  w.Slots("ObjHotX", s.ObjHotX);
-  w.Slots("ObjHotY", s.ObjHotY);
-  w.Slots("ObjSheet", p.ObjSheet);
-  w.Slots("ObjMask", p.ObjMask);
-  w.Slots("ObjUnder", p.ObjUnder);
-  w.Slots("ObjRect", s.ObjRect);
-  w.Put("ScrollX", s.ScrollX);
-  w.Put("ScrollY", s.ScrollY);
-  w.Put("Active", s.Active);
-  w.Put("SelChar", s.SelChar);
-  w.Put("ReadyChar", s.ReadyChar);
-  w.Put("IdleTicks", s.IdleTicks);
-  w.Put("ChaseTicks", s.ChaseTicks);
-  // Sparks.
-  w.Array("SparkX", s.SparkX);
-  w.Array("SparkY", s.SparkY);
-  w.Array("SparkDX", s.SparkDX);
-  w.Array("SparkDY", s.SparkDY);
-  w.Array("SparkAge", s.SparkAge);
-  w.Array("SparkUnder", p.SparkUnder);
-  w.Put("SparkPhase", s.SparkPhase);
-  // The carry.
-  w.Put("PlayState", s.PlayState);
-  w.Put("CarryTicks", s.CarryTicks);
-  w.Put("Mood", s.Mood);
-  w.Put("StateTicks", s.StateTicks);
-  // Stamping and target cells.
-  w.Put("CellGrid", CellList(s.CellGrid));
-  w.Put("CellsDone", s.CellsDone);
-  // Gauges and hearts.
-  w.Put("GaugeA", s.GaugeA);
-  w.Put("GaugeB", s.GaugeB);
-  w.Chars("Heart", s.Heart);
-  w.Chars("CharFresh", s.CharFresh);
-  // HUD.
-  w.Put("NextBtnState", s.NextBtnState);
-  w.Put("PrevBtnState", s.PrevBtnState);
-  w.Chars("HeartInit", s.HeartInit);
-  // Stages.
-  w.Put("Stage", s.Stage);
-  w.Put("NextEnabled", s.NextEnabled);
-  w.Put("PrevEnabled", s.PrevEnabled);
-  // Scoring and records.
-  w.Chars("Score", s.Score);
-  w.Chars("Sub", s.Sub);
-  w.Chars("Total", s.Total);
-  w.Put("GainBase", s.GainBase);
-  w.Put("GainRange", s.GainRange);
-  w.Put("Unlock10", s.Unlock10);
-  w.Put("Unlock100", s.Unlock100);
-  w.Put("Unlock1000", s.Unlock1000);
-  w.Put("Unlock10000", s.Unlock10000);
-  w.Put("RecordsPath", s.RecordsPath);
+  WriteFields(w, "", kDumpFields, s, p);
   return w.Take();
 }
 

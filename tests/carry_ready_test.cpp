@@ -390,11 +390,11 @@ TEST(CarryVoices, PlayVoiceOrDrawsOnceWithItsFlagClearAndNeverWithItSet) {
     CarryRig rig(seed);
     auto& fm = rig.fm;
     Pcg32 rng = fm.Rng;
-    fm.PlayVoiceOr(true, 8, 9, 10);
+    fm.PlayVoiceOr(true, Voice::MidCounted, Voice::Mid, Voice::MidAlt);
     EXPECT_EQ(fm.Rng.state, rng.state);
     EXPECT_EQ(rig.plat.clipsPlayed.back(), 8);
     const int pick = static_cast<int>(rng.Below(2));
-    fm.PlayVoiceOr(false, 8, 9, 10);
+    fm.PlayVoiceOr(false, Voice::MidCounted, Voice::Mid, Voice::MidAlt);
     EXPECT_EQ(fm.Rng.state, rng.state);
     EXPECT_EQ(rig.plat.clipsPlayed.back(), pick == 0 ? 9 : 10);
   }

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <set>
+
+#include "app/slot_sheets.h"
 #include "gfx/bmp_file.h"
 #include "gfx/jpeg_file.h"
 #include "testkit/bmp_builder.h"
@@ -167,6 +170,40 @@ TEST(LoadSheet, FramesHotSpotsAndBuffersFollowTheGrid) {
     EXPECT_EQ(f->ObjUnder[1].Height(), c.frameH) << c.what;
     EXPECT_EQ(f->ObjMask[1].Width(), c.cols * c.frameW) << c.what;
     EXPECT_EQ(f->ObjMask[1].Height(), c.rows * c.frameH) << c.what;
+  }
+}
+
+TEST(SlotTable, EverySlotHasOneRowAndTheCarriedSlotsNameCharacterAndForm) {
+  std::set<int> slots;
+  for (const SlotSheet& s : kSlotSheets) {
+    EXPECT_TRUE(slots.insert(s.slot).second) << "slot " << s.slot << " twice";
+    EXPECT_EQ(&SheetOfSlot(s.slot), &s) << s.name;
+  }
+  EXPECT_EQ(slots.size(), size_t{kMaxSlot - kMinSlot + 1});
+  EXPECT_EQ(*slots.begin(), kMinSlot);
+  EXPECT_EQ(*slots.rbegin(), kMaxSlot);
+  // Form 1 is -c, form 2 -(3 + c), form 3 -(6 + c); each slot gives back its character and form.
+  std::set<int> carried;
+  for (int m = 1; m <= kCarriedForms; ++m)
+    for (int c = 1; c <= CharCount; ++c) {
+      const int s = CarriedSlot(c, m);
+      EXPECT_EQ(s, -(3 * (m - 1) + c));
+      EXPECT_EQ(CarriedChar(s), c) << s;
+      EXPECT_EQ(CarriedForm(s), m) << s;
+      EXPECT_EQ(SheetOfSlot(s).name, "jiki" + std::to_string(m) + std::to_string(c));
+      carried.insert(s);
+    }
+  EXPECT_EQ(carried.size(), 9u);
+}
+
+TEST(SlotTable, TheBuiltInSheetsAreCutExactlyIntoTheTablesFrames) {
+  const ResourceStore& art = EmbeddedResources();
+  if (!art.Has("BMP", "jiki0")) GTEST_SKIP() << "needs the game's art";
+  for (const SlotSheet& s : kSlotSheets) {
+    Bitmap sheet;
+    ASSERT_TRUE(DecodeBmp(art.Find("BMP", s.name), sheet)) << s.name;
+    EXPECT_EQ(sheet.Width(), s.cols * s.frameW) << s.name;
+    EXPECT_EQ(sheet.Height(), s.rows * s.frameH) << s.name;
   }
 }
 

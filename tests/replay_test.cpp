@@ -162,7 +162,9 @@ std::string WithoutPaths(const std::string& dump) {
   std::istringstream in(dump);
   std::string line, out;
   while (std::getline(in, line))
-    if (line.rfind("ExeDir=", 0) != 0 && line.rfind("RecordsPath=", 0) != 0) out += line + "\n";
+    if (line.rfind("ExeDir=", 0) != 0 && line.rfind("RecordsPath=", 0) != 0 &&
+        line.rfind("RecordsTargets[", 0) != 0)
+      out += line + "\n";
   return out;
 }
 

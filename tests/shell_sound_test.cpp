@@ -47,8 +47,8 @@ TEST(Voices, AMissingClipRaisesAnErrorNamingIt) {
 
 TEST(Voices, EachClipStopsTheOneThatSoundsBeforeItStarts) {
   testing::FormFixture f;
-  f->PlayVoice(5);
-  f->PlayVoice(16);
+  f->PlayVoice(Voice::Catch);
+  f->PlayVoice(Voice::FreshCatch);
   f->StopVoice();
   EXPECT_EQ(f.plat.sound, (Sound{"stop", "play 5", "stop", "play 16", "stop"}));
 }
@@ -58,8 +58,9 @@ TEST(Voices, PlayVoiceOrDrawsOnlyWithTheFlagClear) {
     testing::FormFixture f;
     f->Rng.Seed(seed);
     Pcg32 expected = f->Rng;
-    f->PlayVoiceOr(true, 2, 3, 4);   // no draw
-    f->PlayVoiceOr(false, 2, 3, 4);  // one Random(2): 0 plays b, 1 plays c
+    const Voice a = Voice::EarlyFreshCounted, b = Voice::EarlyFresh, c = Voice::EarlyFreshAlt;
+    f->PlayVoiceOr(true, a, b, c);   // no draw
+    f->PlayVoiceOr(false, a, b, c);  // one Random(2): 0 plays b, 1 plays c
     const int want = expected.Below(2) == 0 ? 3 : 4;
     EXPECT_EQ(f.plat.clipsPlayed, (std::vector<int>{2, want})) << "seed " << seed;
     EXPECT_EQ(f->Rng.state, expected.state) << "seed " << seed;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "support/golden.h"
+#include "testkit/field_count.h"
 
 namespace marovane {
 namespace {
@@ -60,6 +61,27 @@ TEST(StateDump, EveryLineIsOneNamedValue) {
   }
   EXPECT_EQ(names.size(), lines);
 }
+
+// The dump's list of fields is checked against this count at compile time; the count must see
+// through strings, arrays and nested structs without taking their elements for fields.
+struct Pair {
+  int a, b;
+};
+struct Mixed {
+  std::string text;
+  bool flag = true;
+  Pair pair;
+  std::array<int32_t, 3> three{};
+  SlotArray<int32_t> slots;
+  CharArray<uint8_t> chars{{1, 1, 1}};
+  Rect rect;
+  Pcg32 rng;
+};
+struct Nothing {};
+static_assert(FieldCount<Nothing>() == 0);
+static_assert(FieldCount<Pair>() == 2);
+static_assert(FieldCount<Mixed>() == 8);
+static_assert(FieldCount<SpinEditState>() == 4);
 
 TEST(StateDump, WorldHashSeesOnePixel) {
   const GameState s;

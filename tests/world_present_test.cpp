@@ -60,7 +60,7 @@ TEST(ViewPresentation, WindowAlwaysShowsTheWholeCurrentView) {
         f->FormMouseDown(MouseButton::Left, false, 720, 92);
         f->FormMouseUp(MouseButton::Left, false, 720, 92);
       }
-      f.plat.now += f->Speed;
+      f.plat.now += f->MsUntilNextTick();
       f->AppEvIdle();
       ASSERT_TRUE(WindowView(f.plat).SamePixels(ExpectedView(*f)))
           << "seed " << seed << ", tick " << tick;

@@ -1,6 +1,7 @@
 // The roaming tick: the cursor steered by the arrow keys, the characters wandering, fleeing and
 // coming, and the two ways a character is caught.
 #include "app/lunko_u.h"
+#include "carry/gauge_rule.h"
 
 namespace marovane {
 
@@ -9,10 +10,7 @@ constexpr int kNearBox = 90;           // |dx| < 90 and |dy| < 90: the character
 constexpr int kSteerRadius2 = 28900;   // 170 squared: inside it a wall is run along
 constexpr int kCatchRadius2 = 625;     // 25 squared
 constexpr int kKeepHeading2 = 16;      // within 4 pixels a fleeing character keeps its heading
-constexpr int kGaugeBFull = 20;
 constexpr int kForm3Lift = 28;         // the ready catch holds the character above the cursor
-constexpr int kVoiceFreshCatch = 16;
-constexpr int kVoiceCatch = 5;
 
 int Abs(int v) { return v < 0 ? -v : v; }
 }  // namespace
@@ -95,7 +93,7 @@ void TMarovaneFm::RoamTick() {
   for (int s = 0; s <= CharCount; ++s) SaveUnder(s);
 
   // 8. Intended: the tick that fills gauge B catches nothing; the next one can.
-  if (GaugeB < kGaugeBFull) {
+  if (GaugeB < kGaugeBBound) {
     SetGaugeB(1, Window());
     return;
   }
@@ -120,7 +118,7 @@ void TMarovaneFm::RoamTick() {
 }
 
 void TMarovaneFm::CatchForm1(int c) {
-  const int s = -c;
+  const int s = CarriedSlot(c, 1);
   SelChar = c;
   Active = s;
   CarryTicks = 0;
@@ -131,15 +129,15 @@ void TMarovaneFm::CatchForm1(int c) {
   SaveUnder(s);
   if (CharFresh[c]) {
     Mood = 0;
-    PlayVoice(kVoiceFreshCatch);
+    PlayVoice(Voice::FreshCatch);
   } else {
     Mood = 1;
-    PlayVoice(kVoiceCatch);
+    PlayVoice(Voice::Catch);
   }
 }
 
 void TMarovaneFm::CatchForm3(int r) {
-  const int s = -(r + 2 * CharCount);
+  const int s = CarriedSlot(r, 3);
   SelChar = r;
   Active = s;
   CarryTicks = 0;

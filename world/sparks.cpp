@@ -5,12 +5,7 @@
 namespace marovane {
 
 namespace {
-constexpr int kSparkFlight = 7;      // presentations a spark is shown
-constexpr int kSparkBlock = 7;       // the saved block is 7 x 7
-constexpr int kBlockLeft = 3;        // ... with its top-left at (x - 3, y - 2)
-constexpr int kBlockTop = 2;
 constexpr int kDotLeft = 1, kDotTop = 14;  // the dot's colour in the second parts sheet
-constexpr int kCarriedStopped = 8;   // a carried form's animation counter stops here
 constexpr int kNoMark = -1;
 
 // Ready-mark frame for each pulse phase; 4 and 5 leave the last frame standing.
@@ -42,7 +37,7 @@ void TMarovaneFm::UpdateSparks() {
       // While the ready character is carried the sparks come from its carried form.
       const int o = (Active < 0 && SelChar == ReadyChar) ? Active : ReadyChar;
       const bool launch = (o > 0 && Random(4) == 0) || (k == 0 && Random(6) == 0) ||
-                          (ObjAnim[Active] != kCarriedStopped && Random(2) == 0);
+                          (ObjAnim[Active] != kPaceReady && Random(2) == 0);
       if (!launch) continue;
       SparkX[i] = ObjX[o];
       SparkY[i] = ObjY[o];
@@ -73,7 +68,7 @@ void TMarovaneFm::MoveSpark(int k) {
   SparkX[i] += SparkDX[i];
   SparkY[i] += SparkDY[i];
   CopyRect(SparkUnder[i], 0, 0, WorldBmp,
-           BoxRect(SparkX[i] - kBlockLeft, SparkY[i] - kBlockTop, kSparkBlock, kSparkBlock));
+           BoxRect(SparkX[i] - kSparkBlockLeft, SparkY[i] - kSparkBlockTop, kSparkBlock, kSparkBlock));
   DrawSparkDot(SparkX[i], SparkY[i]);
 }
 
@@ -88,7 +83,7 @@ void TMarovaneFm::EraseSparks() {
   for (int k = SparkLast; k >= 0; --k) {
     const size_t i = static_cast<size_t>(k);
     if (SparkAge[i] != 0)
-      CopyRect(WorldBmp, SparkX[i] - kBlockLeft, SparkY[i] - kBlockTop, SparkUnder[i],
+      CopyRect(WorldBmp, SparkX[i] - kSparkBlockLeft, SparkY[i] - kSparkBlockTop, SparkUnder[i],
                BoxRect(0, 0, kSparkBlock, kSparkBlock));
   }
 }

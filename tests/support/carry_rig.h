@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/slot_sheets.h"
 #include "testkit/bmp_builder.h"
 #include "support/form_fixture.h"
 
@@ -29,7 +30,7 @@ inline Point PlaceOf(uint32_t pixel, uint32_t tag) {
 }
 
 constexpr uint32_t kDotRed = 0xE01010;
-constexpr int kStampFrameSize = 71;
+constexpr int kStampFrameSize = SheetOfSlot(kStampSlot).frameW;
 
 // Frame f of the fixture stamp sheet: a disc of radius 12 + 6 f around the centre, plus a
 // black bar along the top-left edge of length 10 (f + 1), so each frame has its own shape
@@ -119,22 +120,9 @@ struct CarryRig {
       fm.PortraitBmp = PlacePicture(400, 224, kPortraitTag);
       fm.WorldBmp = Pictures().world;
       fm.RevealBmp = Pictures().reveal;
-      fm.LoadSheet(kStampSlot, "yp", 4, 1);
+      for (const SlotSheet& s : kSlotSheets) fm.LoadSlotSheet(s.slot);
       fm.ObjSheet[kStampSlot].ReduceToMono();
-      for (int m = 1; m <= 3; ++m)
-        for (int c = 1; c <= CharCount; ++c) {
-          const int s = -(CharCount * (m - 1) + c);
-          fm.ObjStep[s] = 2;
-          fm.ObjDiagStep[s] = 2;
-          fm.LoadSheet(s, "jiki" + std::to_string(m) + std::to_string(c), 4, 4);
-        }
-      fm.LoadSheet(0, "jiki0", 4, 1);
-      fm.ObjStep[0] = 12;
-      fm.ObjDiagStep[0] = 8;
       for (int c = 1; c <= CharCount; ++c) {
-        fm.LoadSheet(c, "jiki" + std::to_string(c), 4, 2);
-        fm.ObjStep[c] = 6;
-        fm.ObjDiagStep[c] = 4;
         fm.ObjX[c] = 200 * c;
         fm.ObjY[c] = 100 * c;
         fm.ObjDir[c] = 2 * c;
@@ -166,18 +154,20 @@ struct CarryRig {
   }
   static FixtureCatalogue MakeCatalogue() {
     FixtureCatalogue cat;
-    cat.Add("BMP", "yp", MakeBmp(StampSheet(), 1));
-    for (int m = 1; m <= 3; ++m)
-      for (int c = 1; c <= CharCount; ++c) {
-        const int frame = m == 2 ? 127 : 109;
-        const uint32_t colour = 0x100000 * static_cast<uint32_t>(c) + 0x1000u * m;
-        cat.Add("BMP", "jiki" + std::to_string(m) + std::to_string(c),
-                MakeBmp(SpriteSheet(4, 4, frame, frame, colour), 24));
+    for (const SlotSheet& s : kSlotSheets) {
+      if (s.slot == kStampSlot) {
+        cat.Add("BMP", s.name, MakeBmp(StampSheet(), 1));
+        continue;
       }
-    cat.Add("BMP", "jiki0", MakeBmp(SpriteSheet(4, 1, 25, 25, 0x202020), 24));
-    for (int c = 1; c <= CharCount; ++c)
-      cat.Add("BMP", "jiki" + std::to_string(c),
-              MakeBmp(SpriteSheet(4, 2, 103, 140, 0x100000 * static_cast<uint32_t>(c) + 0x80), 24));
+      uint32_t colour = 0x202020;  // the cursor
+      if (s.slot > 0)
+        colour = 0x100000 * static_cast<uint32_t>(s.slot) + 0x80;
+      else if (s.slot < 0)
+        colour = 0x100000 * static_cast<uint32_t>(CarriedChar(s.slot)) +
+                 0x1000u * static_cast<uint32_t>(CarriedForm(s.slot));
+      cat.Add("BMP", s.name,
+              MakeBmp(SpriteSheet(s.cols, s.rows, s.frameW, s.frameH, colour), 24));
+    }
     return cat;
   }
 };

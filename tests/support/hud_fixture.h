@@ -129,15 +129,14 @@ struct CarryStageForm {
 
   static FixtureCatalogue Catalogue() {
     FixtureCatalogue c = HudForm::StageCatalogue();
-    for (const SheetSpec& s : WorldSheetSpecs())
-      c.Add("BMP", s.name, MakeBmp(MakeSheet(s.slot, s.cols, s.rows, s.w, s.h), 24));
+    for (const SlotSheet& s : WorldSheetSpecs()) c.Add("BMP", s.name, MadeSheetFile(s));
     return c;
   }
   CarryStageForm() : catalogue(Catalogue()), store(catalogue.Store()), f(store) {
     f.plat.CreateWindow(788, 567, "Marovane");
     f->SkinBmp = Bitmap(788, 567);
     f->PartsBmp = PatternBitmap(160, 67, kPartsTag);
-    for (const SheetSpec& s : WorldSheetSpecs()) f->LoadSheet(s.slot, s.name, s.cols, s.rows);
+    for (const SlotSheet& s : WorldSheetSpecs()) f->LoadSheet(s.slot, s.name, s.cols, s.rows);
     f->SetStage(1);
   }
 };

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "app/slot_sheets.h"
 #include "gfx/random.h"
 #include "testkit/bmp_builder.h"
 #include "support/form_fixture.h"
@@ -53,36 +55,23 @@ inline Bitmap NoisePicture(uint64_t seed, int w, int h) {
   return b;
 }
 
-struct SheetSpec {
-  int slot;
-  const char* name;
-  int cols, rows, w, h, step, diag;
-};
-// Frame sizes and steps as in the catalogue.
-inline const std::array<SheetSpec, 13>& WorldSheetSpecs() {
-  static const std::array<SheetSpec, 13> sheetList = {{
-      {0, "jiki0", 4, 1, 25, 25, 12, 8},
-      {1, "jiki1", 4, 2, 103, 140, 6, 4},
-      {2, "jiki2", 4, 2, 103, 140, 6, 4},
-      {3, "jiki3", 4, 2, 103, 140, 6, 4},
-      {-1, "jiki11", 4, 4, 109, 109, 2, 2},
-      {-2, "jiki12", 4, 4, 109, 109, 2, 2},
-      {-3, "jiki13", 4, 4, 109, 109, 2, 2},
-      {-4, "jiki21", 4, 4, 127, 127, 2, 2},
-      {-5, "jiki22", 4, 4, 127, 127, 2, 2},
-      {-6, "jiki23", 4, 4, 127, 127, 2, 2},
-      {-7, "jiki31", 4, 4, 109, 109, 2, 2},
-      {-8, "jiki32", 4, 4, 109, 109, 2, 2},
-      {-9, "jiki33", 4, 4, 109, 109, 2, 2},
-  }};
-  return sheetList;
+// The sheets of every slot but the stamp, in the slot table's order.
+inline std::vector<SlotSheet> WorldSheetSpecs() {
+  std::vector<SlotSheet> sheets;
+  for (const SlotSheet& s : kSlotSheets)
+    if (s.slot != kStampSlot) sheets.push_back(s);
+  return sheets;
+}
+
+// The slot table's sheet of `s`, made of frames that tell which one was drawn.
+inline std::vector<uint8_t> MadeSheetFile(const SlotSheet& s) {
+  return MakeBmp(MakeSheet(s.slot, s.cols, s.rows, s.frameW, s.frameH), 24);
 }
 
 inline const ResourceStore& WorldSheetStore() {
   static const FixtureCatalogue cat = [] {
     FixtureCatalogue c;
-    for (const SheetSpec& s : WorldSheetSpecs())
-      c.Add("BMP", s.name, MakeBmp(MakeSheet(s.slot, s.cols, s.rows, s.w, s.h), 24));
+    for (const SlotSheet& s : WorldSheetSpecs()) c.Add("BMP", s.name, MadeSheetFile(s));
     return c;
   }();
   static const ResourceStore store = cat.Store();
@@ -109,15 +98,11 @@ struct WorldFixture : FormFixture {
     f.Rng.Seed(seed);
     f.SkinBmp = Bitmap(kSkinW, kSkinH, 0x00404040);
     f.Parts2Bmp = MakeParts2();
-    for (auto& under : f.SparkUnder) under.SetSize(7, 7);
+    for (auto& under : f.SparkUnder) under.SetSize(kSparkBlock, kSparkBlock);
     bare = NoisePicture(seed, WorldMaxX, WorldMaxY);
     f.WorldBmp = bare;
     f.ParkSaveRects();
-    for (const SheetSpec& s : WorldSheetSpecs()) {
-      f.ObjStep[s.slot] = s.step;
-      f.ObjDiagStep[s.slot] = s.diag;
-      f.LoadSheet(s.slot, s.name, s.cols, s.rows);
-    }
+    for (const SlotSheet& s : WorldSheetSpecs()) f.LoadSlotSheet(s.slot);
     f.ObjX[0] = ViewW / 2 + f.ScrollX;
     f.ObjY[0] = ViewH / 2 + f.ScrollY;
     for (int c = 1; c <= CharCount; ++c) {

@@ -5,28 +5,28 @@
 #include <array>
 #include <cstdlib>
 
+#include "carry/gauge_rule.h"
+#include "hud/skin_layout.h"
 #include "testkit/fake_platform.h"
 
 namespace marovane {
 
 namespace {
 
-constexpr int kHeartFull = 42;
-constexpr int kGaugeAMax = 62, kGaugeBMax = 20;
-constexpr int kSparkFlight = 7;
 constexpr int kMaxScrollX = WorldMaxX - ViewW, kMaxScrollY = WorldMaxY - ViewH;
 constexpr std::array<int, 5> kPlayStates = {0, 1, 2, 3, 50};
-constexpr int kSparkBlock = 7, kSparkLeft = 3, kSparkTop = 2;
 // How far from the carried form a burst's dots can land.
 constexpr int kBurstReach = 140;
 
-// Skin points of the controls.
+// Skin points of the controls: a few pixels inside each box.
 struct Control {
   int x, y;
 };
-constexpr Control kMinimise{752, 12}, kManual{700, 45}, kNext{720, 80}, kPrev{720, 92};
+constexpr Control Inside(const SkinBox& b, int dx, int dy) { return {b.left + dx, b.top + dy}; }
+constexpr Control kMinimise = Inside(skin::kMinimise, 3, 3), kManual = Inside(skin::kManual, 40, 12),
+                  kNext = Inside(skin::kNextBtn, 4, 3), kPrev = Inside(skin::kPrevBtn, 4, 3);
 constexpr Control kDragAt{300, 300};
-Control CharLabel(int c) { return {740, 46 * c + 136}; }
+Control CharLabel(int c) { return Inside(skin::Label(c), 3, 2); }
 
 Event Mouse(Event::Type type, MouseButton b, Control at, bool shift = false) {
   Event e;
@@ -222,7 +222,7 @@ std::vector<Rect> SoakChecker::Areas(const TMarovaneFm& fm) const {
   if (fm.ReadyChar > 0)
     for (size_t k = 0; k < fm.SparkAge.size(); ++k)
       if (fm.SparkAge[k] != 0)
-        areas.push_back(Clip(BoxRect(fm.SparkX[k] - kSparkLeft, fm.SparkY[k] - kSparkTop,
+        areas.push_back(Clip(BoxRect(fm.SparkX[k] - kSparkBlockLeft, fm.SparkY[k] - kSparkBlockTop,
                                      kSparkBlock, kSparkBlock),
                                 fm.WorldBmp));
   return areas;
@@ -247,7 +247,7 @@ bool SoakChecker::Burst(const TMarovaneFm& fm) const {
 
 void SoakChecker::Count(const TMarovaneFm& fm) {
   if (fm.Active != 0 && lastActive_ == 0) ++stats.catches;
-  if (fm.Active <= -2 * CharCount && lastActive_ == 0) ++stats.readyCatches;
+  if (fm.Active < 0 && CarriedForm(fm.Active) == 3 && lastActive_ == 0) ++stats.readyCatches;
   if (fm.PlayState != 0 && lastPlayState_ == 0) ++stats.readySequences;
   if (fm.Active == 0 && lastActive_ != 0) ++stats.releases;
   if (Stamped(fm)) ++stats.stamps;
@@ -300,8 +300,7 @@ std::string SoakChecker::CheckValues(const TMarovaneFm& fm) const {
   };
   if (fm.SelChar < 1 || fm.SelChar > CharCount) return "SelChar " + std::to_string(fm.SelChar);
   if (fm.Active != 0) {
-    const int carried = -fm.Active;
-    if (carried < 1 || carried > 3 * CharCount || (carried - 1) % CharCount + 1 != fm.SelChar)
+    if (fm.Active < kMinSlot || fm.Active > -1 || CarriedChar(fm.Active) != fm.SelChar)
       return "Active " + std::to_string(fm.Active) + " is no carried form of SelChar " +
              std::to_string(fm.SelChar);
     if (!inWorld(fm.Active)) return pos(fm.Active);
@@ -319,8 +318,8 @@ std::string SoakChecker::CheckValues(const TMarovaneFm& fm) const {
   if (fm.ReadyChar > 0 && fm.Heart[fm.ReadyChar] != kHeartFull)
     return "ready character " + std::to_string(fm.ReadyChar) + " with heart " +
            std::to_string(fm.Heart[fm.ReadyChar]);
-  if (fm.GaugeA < 0 || fm.GaugeA > kGaugeAMax) return "GaugeA " + std::to_string(fm.GaugeA);
-  if (fm.GaugeB < 0 || fm.GaugeB > kGaugeBMax) return "GaugeB " + std::to_string(fm.GaugeB);
+  if (fm.GaugeA < 0 || fm.GaugeA > kGaugeABound) return "GaugeA " + std::to_string(fm.GaugeA);
+  if (fm.GaugeB < 0 || fm.GaugeB > kGaugeBBound) return "GaugeB " + std::to_string(fm.GaugeB);
   if (fm.CellsDone < 0 || fm.CellsDone > kTargetsPerStage)
     return "CellsDone " + std::to_string(fm.CellsDone);
   for (int c = 1; c <= CharCount; ++c) {
