@@ -300,6 +300,9 @@ constexpr bool ListsEveryField(const List& list) {
       list);
 }
 
+// The native builds check it; the browser build's older compiler crashes on the nested
+// expansion, and it compiles these same sources.
+#ifndef __EMSCRIPTEN__
 static_assert(ListsEveryField<GameState>(kDumpFields),
               "a field of GameState has no line in the state dump: add it to kDumpFields");
 static_assert(ListsEveryField<GamePictures>(kDumpFields),
@@ -307,6 +310,7 @@ static_assert(ListsEveryField<GamePictures>(kDumpFields),
 static_assert(ListsEveryField<SpinEditState>(kSpinEditFields),
               "a field of SpinEditState has no line in the state dump");
 static_assert(ListsEveryField<Pcg32>(kRngFields), "a field of Pcg32 has no line in the state dump");
+#endif
 
 }  // namespace
 

@@ -516,6 +516,9 @@ void SetAge(const std::string& path, int secondsAgo) {
 }
 
 TEST(HudRecords, TheCopyWrittenLastIsReadWhenBothPlacesHaveOne) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the wasm build's file system keeps no real modification times or processes";
+#endif
   for (const bool userNewer : {false, true}) {
     TempDir exe, user;
     exe.Write(kSection, SavedFile({{0, 0, 0}}, {{11, 0, 0}}, 55));
@@ -537,6 +540,9 @@ TEST(HudRecords, TheCopyWrittenLastIsReadWhenBothPlacesHaveOne) {
 // the run goes to the user's folder, the next start reads it back from there, and the
 // player's copy is never written over by the stale one.
 TEST(HudRecords, AUserCopyWrittenBecauseTheExeFolderFailedSurvivesTheNextStart) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the wasm build's file system keeps no real modification times or processes";
+#endif
   struct Case {
     const char* what;
     std::function<void(TempDir& exe, TempDir& other)> arrange;
@@ -767,6 +773,9 @@ TEST(HudRecords, AFailedCloseIsWrappedForTheDialogOrGoesToStderrWhenUnattended) 
 }
 
 TEST(HudFileReplace, StaleTemporaryFilesOfTheGameAreRemovedAndNothingElse) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the wasm build's file system keeps no real modification times or processes";
+#endif
   TempDir dir;
   dir.Write(kSection, "records\n");
   const std::string own = std::to_string(::getpid());

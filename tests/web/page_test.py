@@ -525,7 +525,13 @@ def check_corrupt_records(page, ctx):
         assert p["speed"] == speed, (name, p["speed"])
         t = p["lastTick"]
         page.b.wait_for("marovane.probe().lastTick !== %d" % t, 5, "ticks with " + name)
+        if len(value) > 65536:
+            # Too large for a records file: refused with a message and kept as it is.
+            told = page.b.evaluate("document.querySelectorAll('#messages .message').length")
+            assert told >= 1, (name, "no message")
         seen.append(name)
+    # The refused value stays where it is: later checks start from empty storage.
+    page.clear_storage()
     return "defaults and ticks for: " + ", ".join(seen)
 
 
@@ -593,10 +599,17 @@ def check_no_storage(page, ctx):
         page.open("seed=4")
         notices = page.b.evaluate("document.getElementById('notices').textContent")
         assert "Records cannot be kept" in notices, notices
+        # The game too says once that it cannot read the records; the player dismisses it
+        # (it stands over the skin's top right, where the close box is).
+        told = page.b.evaluate("Array.from(document.querySelectorAll('#messages .message'))"
+                               ".map(m => m.firstChild.textContent.replace(/\\s+/g, ' ')).join('|')")
+        assert "storage is unavailable" in told, told
+        page.b.evaluate("document.querySelectorAll('#messages .message button')"
+                        ".forEach(b => b.click())")
         page.click(*CLOSE_BOX)
         page.b.wait_for("marovane.ended", 5, "the close")
         message = page.b.evaluate("Array.from(document.querySelectorAll('#messages .message'))"
-                                  ".map(m => m.firstChild.textContent).join('|')")
+                                  ".map(m => m.firstChild.textContent.replace(/\\s+/g, ' ')).join('|')")
         assert "could not be saved" in message and "storage is unavailable" in message, message
         ended = page.b.evaluate("document.getElementById('ended-text').textContent")
         assert "could not be saved" in ended, ended
