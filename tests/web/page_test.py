@@ -603,17 +603,15 @@ def check_no_storage(page, ctx):
         # (it stands over the skin's top right, where the close box is).
         told = page.b.evaluate("Array.from(document.querySelectorAll('#messages .message'))"
                                ".map(m => m.firstChild.textContent.replace(/\\s+/g, ' ')).join('|')")
-        assert "storage is unavailable" in told, told
+        assert "storage is unavailable" in told and "cannot be saved" in told, told
         page.b.evaluate("document.querySelectorAll('#messages .message button')"
                         ".forEach(b => b.click())")
         page.click(*CLOSE_BOX)
         page.b.wait_for("marovane.ended", 5, "the close")
-        message = page.b.evaluate("Array.from(document.querySelectorAll('#messages .message'))"
-                                  ".map(m => m.firstChild.textContent.replace(/\\s+/g, ' ')).join('|')")
-        assert "could not be saved" in message and "storage is unavailable" in message, message
+        # Told once at the start, the close says it again only in the page's end text.
         ended = page.b.evaluate("document.getElementById('ended-text').textContent")
         assert "could not be saved" in ended, ended
-        return "notice shown; at the close: %r" % message
+        return "notice and message shown: %r; at the close: %r" % (told, ended)
     return with_page_script(page, script, check)
 
 
