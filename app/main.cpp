@@ -26,16 +26,17 @@ using marovane::TMarovaneFm;
 using Clock = std::chrono::steady_clock;
 
 // For measuring only: with MAROVANE_TICKLOG=FILE set, each tick's start (the counter reading
-// that started it) is compared with the moment it fell due on the counter's own clock; one
-// line per tick ("due_ms lateness_us", due_ms counted from the first tick's) is written to
-// FILE at exit.
+// that started it) is compared with the moment it fell due on the counter's own clock, and
+// the tick's work is timed from that reading to the end of its presentation; one line per tick
+// ("due_ms lateness_us work_us", due_ms counted from the first tick's) is written to FILE at
+// exit.
 class TickLogPlatform : public SdlPlatform {
  public:
   TickLogPlatform(std::string path, const marovane::Options& options)
       : SdlPlatform(options), path_(std::move(path)) {}
   ~TickLogPlatform() override {
     if (FILE* f = std::fopen(path_.c_str(), "w")) {
-      for (const auto& [due, late] : log_) std::fprintf(f, "%u %lld\n", due, late);
+      for (const Entry& e : log_) std::fprintf(f, "%u %lld %lld\n", e.due, e.late, e.work);
       std::fclose(f);
     }
   }
@@ -48,6 +49,7 @@ class TickLogPlatform : public SdlPlatform {
   // The loop presents after every idle call: a changed LastTick means the idle call ticked,
   // and the reading that started the tick was the last one made.
   void Present() override {
+    bool logged = false;
     if (fm_ && fm_->LastTick != seenTick_) {
       if (ticked_) {
         // The due moment on the counter's clock: the reading was made this long after it.
@@ -55,14 +57,16 @@ class TickLogPlatform : public SdlPlatform {
         const uint64_t readMs = lastRead_ / 1000000u;
         const uint64_t dueMs = readMs - static_cast<uint32_t>(static_cast<uint32_t>(readMs) - due);
         if (firstDueMs_ == 0) firstDueMs_ = dueMs;
-        log_.emplace_back(static_cast<uint32_t>(dueMs - firstDueMs_),
-                          (static_cast<long long>(lastRead_) -
-                           static_cast<long long>(dueMs * 1000000u)) / 1000);
+        log_.push_back({static_cast<uint32_t>(dueMs - firstDueMs_),
+                        (static_cast<long long>(lastRead_) -
+                         static_cast<long long>(dueMs * 1000000u)) / 1000, 0});
+        logged = true;
       }
       ticked_ = true;
       seenTick_ = fm_->LastTick;
     }
     SdlPlatform::Present();
+    if (logged) log_.back().work = static_cast<long long>(ClockNs() - lastRead_) / 1000;
   }
 
  private:
@@ -72,7 +76,11 @@ class TickLogPlatform : public SdlPlatform {
   uint64_t firstDueMs_ = 0;  // the log counts from the first due moment
   uint32_t seenTick_ = 0;
   bool ticked_ = false;
-  std::vector<std::pair<uint32_t, long long>> log_;
+  struct Entry {
+    uint32_t due;
+    long long late, work;  // microseconds
+  };
+  std::vector<Entry> log_;
 };
 
 constexpr const char* kNoDisplay =

@@ -118,6 +118,9 @@ play() {
   n=$(wc -l <"$work/late")
   pct() { sed -n "$(( ($1 * n + 99) / 100 ))p" "$work/late"; }
   echo "  ticks: $n; lateness ms: p50 $(pct 50), p95 $(pct 95), p99 $(pct 99), max $(tail -n1 "$work/late")"
+  awk -v skip=$((warmup * 1000)) '$1 >= skip && NF >= 3 { print $3 / 1000 }' "$work/ticks.log" |
+    sort -n >"$work/work"
+  echo "  a tick with drawing and presentation: median $(sed -n "$(( ($(wc -l <"$work/work") + 1) / 2 ))p" "$work/work") ms"
   awk -v k="$peak" 'BEGIN { printf "  peak memory of the process tree (VmHWM): %.1f MB\n", k / 1024 }'
   if [ -s "$work/stderr" ]; then sed 's/^/  game: /' "$work/stderr"; fi
 }

@@ -185,9 +185,13 @@ if [ -f "$midi" ]; then
 fi
 
 # --- the game, tests and page ---
+# Exceptions as the desktop has them; wasm's vector instructions (the canvas conversion) and
+# its bulk memory copy (every picture copy), both in every browser of the last years and in
+# Debian's node.
+wasm_flags="-fexceptions -msimd128 -mbulk-memory"
 nice emcmake cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_PREFIX_PATH="$deps" -DCMAKE_FIND_ROOT_PATH="$deps" \
-      -DCMAKE_CXX_FLAGS="-fexceptions" -DCMAKE_EXE_LINKER_FLAGS="-fexceptions -sALLOW_MEMORY_GROWTH=1" \
+      -DCMAKE_CXX_FLAGS="$wasm_flags" -DCMAKE_EXE_LINKER_FLAGS="$wasm_flags -sALLOW_MEMORY_GROWTH=1" \
       -DMAROVANE_BENCH=OFF -DMAROVANE_GAME=OFF -DBUILD_TESTING="$(testing && echo ON || echo OFF)" \
       "$emulator" >"$cache/configure.log" \
   || { cat "$cache/configure.log"; exit 1; }
@@ -242,8 +246,17 @@ case "$mode" in
     ;;
   measure)
     native
+    # The desktop game itself, as a player starts it: its first frame and its ticks compare
+    # with the page's.
+    "$root/tools/deps.sh" test
+    game=$root/build-rel
+    cmake -S . -B "$game" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+          >"$cache/game-configure.log" || { cat "$cache/game-configure.log"; exit 1; }
+    nice ninja -C "$game" -j "$jobs" marovane
+    g++ -O2 -o "$game/exec_timed" tools/perf/exec_timed.cpp
     exec /usr/bin/python3 tests/web/page_test.py --page "$out" --measure \
       --native-bench "$root/build-web-native/bench/marovane_bench" \
+      --native-game "$game/marovane" --exec-timed "$game/exec_timed" \
       --wasm-tick "$tree/tests/web/web_tick_timing.js"
     ;;
 esac

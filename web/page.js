@@ -8,7 +8,9 @@
   const RECORDS_LIMIT = 64 * 1024;  // a records file is a few hundred bytes
   const stage = document.getElementById('stage');
   const canvas = document.getElementById('game');
-  const ctx = canvas.getContext('2d');
+  // Desynchronized: the canvas's frames skip the page's own compositing step, which in a
+  // software-rendered browser costs more than the game does.
+  const ctx = canvas.getContext('2d', {desynchronized: true});
   const restoreButton = document.getElementById('restore');
 
   let mod = null;          // the wasm module once loaded

@@ -2,6 +2,8 @@
 // and sdl_desktop.cpp hold the rest).
 #include "shell/sdl/sdl_platform.h"
 
+#include "shell/damage.h"
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -80,19 +82,10 @@ void SdlPlatform::Present() {
     damage_.clear();
     return;
   }
-  // Clip to the window and drop rectangles that an earlier one already covers.
   std::vector<SDL_Rect> rects;
-  for (Rect r : damage_) {
-    r.left = std::max(r.left, 0);
-    r.top = std::max(r.top, 0);
-    r.right = std::min({r.right, surface_.Width(), win->w / scale_.n()});
-    r.bottom = std::min({r.bottom, surface_.Height(), win->h / scale_.n()});
-    if (r.Empty()) continue;
-    const bool covered = std::any_of(rects.begin(), rects.end(), [&](const SDL_Rect& o) {
-      return o.x <= r.left && o.y <= r.top && o.x + o.w >= r.right && o.y + o.h >= r.bottom;
-    });
-    if (!covered) rects.push_back({r.left, r.top, r.Width(), r.Height()});
-  }
+  for (const Rect& r : CoalesceDamage(damage_, std::min(surface_.Width(), win->w / scale_.n()),
+                                      std::min(surface_.Height(), win->h / scale_.n())))
+    rects.push_back({r.left, r.top, r.Width(), r.Height()});
   damage_.clear();
   if (rects.empty()) return;
   if (scale_.n() > 1) {

@@ -5,6 +5,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#ifdef __wasm_simd128__
+#include <wasm_simd128.h>
+#endif
+
+#include "shell/damage.h"
 #include "shell/web/host_imports.h"
 
 namespace marovane {
@@ -34,9 +39,21 @@ void ToCanvasPixels(const Bitmap& src, const std::vector<uint32_t>& alpha, const
     const uint32_t* in = src.Row(y);
     const uint32_t* a = alpha.data() + static_cast<size_t>(y) * w;
     uint32_t* out = rgba + static_cast<size_t>(y) * w;
+    int x = r.left;
+#ifdef __wasm_simd128__
+    // Four pixels at a time: the bytes B, G, R, 0 of each become R, G, B, 0 (lane 16 is the
+    // zero vector's), then the alpha goes in.
+    const v128_t zero = wasm_i32x4_splat(0);
+    for (; x + 4 <= r.right; x += 4) {
+      const v128_t p = wasm_v128_load(in + x);
+      const v128_t swapped =
+          wasm_i8x16_shuffle(p, zero, 2, 1, 0, 16, 6, 5, 4, 16, 10, 9, 8, 16, 14, 13, 12, 16);
+      wasm_v128_store(out + x, wasm_v128_or(swapped, wasm_v128_load(a + x)));
+    }
+#endif
     // 0x00RRGGBB shifted to 0xRRGGBB00 and byte-swapped is 0x00BBGGRR: in little-endian memory
     // the bytes R, G, B, then the alpha. A third faster as wasm than masking out each channel.
-    for (int x = r.left; x < r.right; ++x) out[x] = __builtin_bswap32(in[x] << 8) | a[x];
+    for (; x < r.right; ++x) out[x] = __builtin_bswap32(in[x] << 8) | a[x];
   }
 }
 
@@ -56,21 +73,7 @@ void WebPlatform::Present() {
   if (damage_.empty()) return;
   const int w = surface_.Width(), h = surface_.Height();
   rects_.clear();
-  const Rect whole{0, 0, w, h};
-  std::vector<Rect>& sent = sent_;
-  sent.clear();
-  for (const Rect& d : damage_) {
-    const Rect r{std::max(d.left, 0), std::max(d.top, 0), std::min(d.right, w),
-                 std::min(d.bottom, h)};
-    if (r.Empty()) continue;
-    // A repaint of the whole window makes every other rectangle of it needless, and one
-    // rectangle is sent once however often it was drawn.
-    if (r == whole) {
-      sent.assign(1, whole);
-      break;
-    }
-    if (std::find(sent.begin(), sent.end(), r) == sent.end()) sent.push_back(r);
-  }
+  const std::vector<Rect> sent = CoalesceDamage(damage_, w, h);
   for (const Rect& r : sent) {
     ToCanvasPixels(surface_, alpha_, r, rgba_.data());
     rects_.insert(rects_.end(), {r.left, r.top, r.Width(), r.Height()});

@@ -99,7 +99,6 @@ class WebPlatform : public Platform {
   std::vector<uint8_t> mask_;
   std::vector<uint32_t> alpha_;  // the mask as alpha words
   std::vector<uint32_t> rgba_;  // the canvas's pixels, shared with the page
-  std::vector<Rect> sent_;      // the distinct rectangles of one presentation
   std::vector<int32_t> rects_;  // the same as 4 numbers each, for the page
   Point pos_{0, 0};
   std::deque<Event> events_;
