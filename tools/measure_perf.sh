@@ -4,8 +4,9 @@
 #     presents once (tools/perf/bare_window.cpp) and against decoding the two stage pictures
 #     alone (tools/perf/decode_floor.cpp); medians of RUNS starts each;
 #   - the CPU share over SECONDS of play (utime + stime from /proc/PID/stat), without and with
-#     music, with the lateness of every tick after it fell due (MAROVANE_TICKLOG) and the peak
-#     memory (VmHWM) of the game and of every process under it.
+#     music, against the bare window moving four sprite-sized rectangles at the same pace;
+#     the lateness of every tick after it fell due and its work to the end of its presentation
+#     (MAROVANE_TICKLOG); the peak memory (VmHWM) of the game and of every process under it.
 # Usage: tools/measure_perf.sh [GAME] [SECONDS] [RUNS]
 #   GAME defaults to build-rel/marovane, SECONDS to 60, RUNS to 15. The music is
 #   assets/Lunko.mid; the game runs at its default speed (55 ms) with the dummy audio driver.
@@ -124,5 +125,22 @@ play() {
   awk -v k="$peak" 'BEGIN { printf "  peak memory of the process tree (VmHWM): %.1f MB\n", k / 1024 }'
   if [ -s "$work/stderr" ]; then sed 's/^/  game: /' "$work/stderr"; fi
 }
+# The floor of playing: the bare window moving four sprite-sized rectangles at the game's pace,
+# its audio device open.
+floor_play() {
+  (cd "$work" && MAROVANE_FLOOR_PACE=55 exec "${pin[@]}" "$work/bare_window" >/dev/null 2>&1) &
+  game_pid=$!
+  sleep "$warmup"
+  local c0 t0 c1 t1
+  c0=$(sed 's/.*) //' "/proc/$game_pid/stat" | awk '{print $12 + $13}'); t0=$(date +%s.%N)
+  sleep "$secs"
+  c1=$(sed 's/.*) //' "/proc/$game_pid/stat" | awk '{print $12 + $13}'); t1=$(date +%s.%N)
+  stop "$game_pid"
+  game_pid=
+  awk -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" -v hz="$(getconf CLK_TCK)" 'BEGIN {
+    printf "floor: a bare window moving four sprite-sized rectangles every 55 ms, audio open: %.2f %% of a core\n",
+           100 * (c1 - c0) / hz / (t1 - t0) }'
+}
 play "$work/quiet" "without music"
 play "$work/music" "with music"
+floor_play

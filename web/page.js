@@ -314,6 +314,7 @@
       canvas.blur();
       restoreButton.hidden = false;
       restoreButton.focus();
+      mod._mv_signal(4);  // minimised: the game keeps its points now, as on the desktop
     },
     screenSize,
     loadClip(i, bytes) {
@@ -470,6 +471,14 @@
     mod._mv_mouse(2, 0, 0, x, y);
     if (pressed) run();
   });
+  // Over the transparent part of the canvas the pointer belongs to the page: whatever lies
+  // beneath takes its clicks, as beside a shaped window on the desktop.
+  window.addEventListener('pointermove', (ev) => {
+    if (pressed) return;
+    const [x, y] = toGame(ev);
+    const overCanvas = x >= 0 && y >= 0 && x < canvas.width && y < canvas.height;
+    canvas.style.pointerEvents = overCanvas && !onWindow(x, y) ? 'none' : '';
+  }, true);
   canvas.addEventListener('contextmenu', (ev) => {
     const [x, y] = toGame(ev);
     if (onWindow(x, y)) ev.preventDefault();
@@ -490,6 +499,13 @@
     run();
   });
   window.addEventListener('resize', fit);
+  // A tab in the background may be discarded without a word, as a minimised window may be
+  // forgotten: the game keeps its points when the page is hidden.
+  document.addEventListener('visibilitychange', () => {
+    if (!running || skipSave || document.visibilityState !== 'hidden') return;
+    mod._mv_signal(4);
+    run();
+  });
   // Leaving the page closes the game as the window manager's close would: the records are
   // saved.
   window.addEventListener('pagehide', () => {
@@ -563,7 +579,11 @@
       }
       running = true;
       mod._mv_focus(document.activeElement === canvas && document.hasFocus() ? 1 : 0);
-      run();
+      // The first step (which finishes the start-up) once the browser has shown the frame: a
+      // task queued from the frame's own callback runs after it; a hidden tab, which has no
+      // frames, starts from the plain timer.
+      timer = setTimeout(run, 100);
+      requestAnimationFrame(() => { clearTimeout(timer); timer = setTimeout(run, 0); });
     }, (e) => window.marovanePageError(e && e.message ? e.message : String(e)));
   };
 })();

@@ -19,6 +19,7 @@ using marovane::MouseButton;
 std::unique_ptr<marovane::WebPlatform> g_plat;
 std::unique_ptr<marovane::TMarovaneFm> g_fm;
 bool g_running = false;
+bool g_startupPending = false;  // FinishStartup is due before the first step's work
 std::string g_probe;
 
 void Push(const Event& e) {
@@ -40,11 +41,14 @@ EMSCRIPTEN_KEEPALIVE int mv_start(uint32_t seedLow, uint32_t seedHigh) {
   g_plat = std::make_unique<marovane::WebPlatform>();
   g_fm = std::make_unique<marovane::TMarovaneFm>(*g_plat, marovane::EmbeddedResources());
   const uint64_t seed = (static_cast<uint64_t>(seedHigh) << 32) | seedLow;
-  if (!g_fm->FormCreate(seed)) return 0;
+  // What the first frame does not show is loaded by the first step, after the page has had
+  // the chance to paint that frame.
+  if (!g_fm->FormCreate(seed, /*deferUnseen=*/true)) return 0;
   g_plat->ShowWindow();
   g_fm->FormPaint();
   g_plat->Present();
   g_running = true;
+  g_startupPending = true;
   return 1;
 }
 
@@ -53,6 +57,10 @@ EMSCRIPTEN_KEEPALIVE int mv_start(uint32_t seedLow, uint32_t seedHigh) {
 EMSCRIPTEN_KEEPALIVE int mv_step() {
   if (!g_running) return -1;
   marovane::TMarovaneFm& fm = *g_fm;
+  if (g_startupPending) {
+    g_startupPending = false;
+    fm.FinishStartup();
+  }
   Event e;
   while (!fm.QuitRequested && g_plat->PollEvent(e)) fm.HandleEvent(e);
   if (!fm.QuitRequested) {
@@ -96,13 +104,14 @@ EMSCRIPTEN_KEEPALIVE void mv_focus(int focus) {
   if (g_plat) g_plat->SetFocus(focus != 0);
 }
 
-// 0 close, 1 paint, 2 restored, 3 the music ended.
+// 0 close, 1 paint, 2 restored, 3 the music ended, 4 minimised (or the page hidden).
 EMSCRIPTEN_KEEPALIVE void mv_signal(int what) {
   Event e;
   e.type = what == 0   ? Event::Type::Close
            : what == 1 ? Event::Type::Paint
            : what == 2 ? Event::Type::Restored
-                       : Event::Type::MusicEnded;
+           : what == 3 ? Event::Type::MusicEnded
+                       : Event::Type::Minimised;
   Push(e);
 }
 

@@ -38,6 +38,8 @@ gfx shell/platform.h no
 gfx app/lunko_u.h no
 shell shell/platform.h yes
 shell shell/replay_recorder.h yes
+shell shell/damage.h yes
+shell shell/web/web_platform.h no
 shell app/game_state.h no
 shell hud/records.h no
 shell testkit/fake_platform.h no
@@ -46,8 +48,10 @@ game hud/skin_layout.h yes
 game testkit/fake_platform.h no
 game testkit/headless.h no
 game shell/sdl/sdl_platform.h no
+game shell/web/web_platform.h no
 testkit testkit/headless.h yes
 testkit shell/sdl/sdl_platform.h no
+testkit shell/web/web_platform.h no
 TABLE
 
 doubles='FakePlatform|ReplayPlatform|HeadlessGame|DumpState'

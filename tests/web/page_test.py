@@ -386,7 +386,24 @@ def check_outside_press(page, ctx):
     page.press(*DRAG_SPOT)
     assert page.probe()["pressed"] == PRESS_DRAG
     page.release(*DRAG_SPOT)
-    return "ignored; the same press inside starts a drag"
+    # A button of the page beneath the transparent part takes the click; beneath the skin it
+    # does not.
+    clicks = []
+    for spot in (OUTSIDE, DRAG_SPOT):
+        x, y = page.at(*spot)
+        page.b.evaluate(
+            "(() => { const b = document.createElement('button'); b.id = 'beneath';"
+            " b.textContent = 'beneath'; b.style.position = 'fixed'; b.style.left = '%dpx';"
+            " b.style.top = '%dpx'; window.beneathClicks = 0;"
+            " b.addEventListener('click', () => ++window.beneathClicks);"
+            " const s = document.getElementById('stage'); s.insertBefore(b, s.firstChild); })()"
+            % (x - 4, y - 4))
+        page.b.mouse("mouseMoved", x - 30, y + 30)
+        page.click(*spot)
+        clicks.append(page.b.evaluate("window.beneathClicks"))
+        page.b.evaluate("document.getElementById('beneath').remove()")
+    assert clicks == [1, 0], "clicks reaching the page's button (outside, on the skin): %s" % clicks
+    return "ignored; the same press inside starts a drag; a page button beneath the transparent part is clickable"
 
 
 def desktop_records(ctx):
@@ -552,16 +569,26 @@ def check_manual(page, ctx):
 
 
 def check_minimise(page, ctx):
-    """The minimise mark hides the game behind a restore button that brings it back."""
+    """The minimise mark hides the game behind a restore button that brings it back; the game
+    keeps its records when minimised and when the page is hidden."""
+    page.clear_storage()
     page.open("seed=4")
+    assert page.stored() is None, "records stored before anything asked for them"
+    page.b.evaluate("Object.defineProperty(document, 'visibilityState', {get: () => 'hidden',"
+                    " configurable: true}); document.dispatchEvent(new Event('visibilitychange'))")
+    page.b.wait_for("localStorage.getItem(%s) !== null" % json.dumps(RECORDS_KEY), 3,
+                    "the records to be saved when the page is hidden")
+    page.b.evaluate("delete document.visibilityState; localStorage.clear()")
     page.click(752, 13)
     page.b.wait_for("document.getElementById('game').style.visibility === 'hidden' && "
                     "!document.getElementById('restore').hidden", 3, "the game to be hidden")
+    page.b.wait_for("localStorage.getItem(%s) !== null" % json.dumps(RECORDS_KEY), 3,
+                    "the records to be saved when minimised")
     page.b.evaluate("document.getElementById('restore').click()")
     page.b.wait_for("document.getElementById('game').style.visibility === 'visible'", 3)
     t = page.probe()["lastTick"]
     page.b.wait_for("marovane.probe().lastTick !== %d" % t, 5, "ticks after the restore")
-    return "hidden, restored, ticking"
+    return "records saved when hidden and when minimised; hidden, restored, ticking"
 
 
 def with_page_script(page, script, check):
