@@ -3,6 +3,7 @@
 # ("test"). Only packages that are missing are installed.
 set -euo pipefail
 build=(build-essential pkg-config cmake ninja-build libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev
+       libx11-dev libxext-dev
        libjpeg62-turbo-dev)
 run=(timgm6mb-soundfont fluidsynth zenity xdg-utils)
 test=(libgtest-dev libbenchmark-dev python3 clang libclang-rt-14-dev xvfb xauth xdotool

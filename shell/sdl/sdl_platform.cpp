@@ -3,6 +3,7 @@
 #include "shell/sdl/sdl_platform.h"
 
 #include "shell/damage.h"
+#include "shell/sdl/sdl_x11_shape.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -132,6 +133,14 @@ void SdlPlatform::PresentScaled(SDL_Surface* win, const std::vector<SDL_Rect>& r
 
 void SdlPlatform::SetWindowShape(const std::vector<Rect>& boxes) {
   if (!window_ || !shaped_) return;
+  std::vector<Rect> screenBoxes;
+  for (const Rect& b : boxes) screenBoxes.push_back(scale_.ToScreen(b));
+  if (SetX11WindowShape(window_, screenBoxes)) {
+    hasShape_ = true;
+    // A shaped window starts off screen: place it.
+    SDL_SetWindowPosition(window_, pos_.x, pos_.y);
+    return;
+  }
   const int n = scale_.n();
   SDL_Surface* mask = SDL_CreateRGBSurfaceWithFormat(0, surface_.Width() * n,
                                                      surface_.Height() * n, 32,
