@@ -173,6 +173,7 @@ void SdlPlatform::OnDisplayLost(std::function<void()> save) {
 }
 
 bool SdlPlatform::PollEvent(Event& e) {
+  if (!padsTried_) OpenPads();
   if (gCloseSignal && !signalTold_) {
     signalTold_ = true;
     e = Event{};
@@ -238,6 +239,7 @@ void SdlPlatform::WaitUntil(uint32_t due) {
 }
 
 InputSample SdlPlatform::SampleInput() {
+  if (!padsTried_) OpenPads();
   SDL_PumpEvents();
   const Uint8* keys = SDL_GetKeyboardState(nullptr);
   InputSample in;

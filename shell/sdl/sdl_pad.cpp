@@ -29,6 +29,7 @@ int KeyFor(Uint8 button) {
 }  // namespace
 
 void SdlPlatform::OpenPads() {
+  padsTried_ = true;
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;  // the keyboard still plays
   padsInit_ = true;
   // The pads present now arrive as "added" events, like those plugged in later.

@@ -25,7 +25,8 @@ constexpr uint8_t kShapeCutoff = 128;
 SdlPlatform::SdlPlatform(const Options& options) : options_(options) {
   surface_.damage = &damage_;
   OpenAudio();
-  OpenPads();
+  // The pads are opened by the first look at the input (PollEvent or SampleInput): scanning
+  // the input devices need not delay the first frame.
 }
 
 SdlPlatform::~SdlPlatform() {

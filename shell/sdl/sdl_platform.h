@@ -157,6 +157,7 @@ class SdlPlatform : public Platform {
   };
   std::vector<Opener> openers_;
   bool padsInit_ = false;  // the game controller subsystem runs
+  bool padsTried_ = false;  // OpenPads has run (at the first look at the input)
   std::vector<SDL_GameController*> pads_;
   int padFifo_ = -1;  // the test's virtual pad: its command FIFO, the pad and a partial line
   SDL_Joystick* virtualPad_ = nullptr;
