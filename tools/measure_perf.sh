@@ -90,6 +90,17 @@ tree_hwm() {
   echo "$sum"
 }
 
+# The CPU time of process PID (utime + stime) over SECONDS from now: "CPU_S WALL_S PERCENT".
+cpu_over_secs() {
+  local pid=$1 c0 t0 c1 t1
+  cpu_ticks() { sed 's/.*) //' "/proc/$pid/stat" | awk '{print $12 + $13}'; }
+  c0=$(cpu_ticks); t0=$(date +%s.%N)
+  sleep "$secs"
+  c1=$(cpu_ticks); t1=$(date +%s.%N)
+  awk -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" -v hz="$(getconf CLK_TCK)" 'BEGIN {
+    printf "%.2f %.1f %.2f\n", (c1 - c0) / hz, t1 - t0, 100 * (c1 - c0) / hz / (t1 - t0) }'
+}
+
 # SECONDS of play in DIR: CPU share, tick lateness and peak memory.
 play() {
   local dir=$1 what=$2
@@ -100,19 +111,14 @@ play() {
     sleep 0.1
   done
   sleep "$warmup"
-  cpu_ticks() { sed 's/.*) //' "/proc/$game_pid/stat" | awk '{print $12 + $13}'; }
-  local c0 t0 c1 t1 peak
-  c0=$(cpu_ticks); t0=$(date +%s.%N)
-  sleep "$secs"
-  c1=$(cpu_ticks); t1=$(date +%s.%N)
+  local cpu wall share peak
+  read -r cpu wall share <<<"$(cpu_over_secs "$game_pid")"
   peak=$(tree_hwm "$game_pid")
   kill -TERM "$game_pid"
   wait "$game_pid" || true
   game_pid=
   echo "$what (load: $(cut -d' ' -f1-3 /proc/loadavg)):"
-  awk -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" -v hz="$(getconf CLK_TCK)" 'BEGIN {
-    printf "  CPU: %.2f s in %.1f s = %.2f %% of a core\n", (c1 - c0) / hz, t1 - t0,
-           100 * (c1 - c0) / hz / (t1 - t0) }'
+  echo "  CPU: $cpu s in $wall s = $share % of a core"
   awk -v skip=$((warmup * 1000)) '$1 >= skip { print $2 / 1000 }' "$work/ticks.log" |
     sort -n >"$work/late"
   local n
@@ -131,15 +137,11 @@ floor_play() {
   (cd "$work" && MAROVANE_FLOOR_PACE=55 exec "${pin[@]}" "$work/bare_window" >/dev/null 2>&1) &
   game_pid=$!
   sleep "$warmup"
-  local c0 t0 c1 t1
-  c0=$(sed 's/.*) //' "/proc/$game_pid/stat" | awk '{print $12 + $13}'); t0=$(date +%s.%N)
-  sleep "$secs"
-  c1=$(sed 's/.*) //' "/proc/$game_pid/stat" | awk '{print $12 + $13}'); t1=$(date +%s.%N)
+  local cpu wall share
+  read -r cpu wall share <<<"$(cpu_over_secs "$game_pid")"
   stop "$game_pid"
   game_pid=
-  awk -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" -v hz="$(getconf CLK_TCK)" 'BEGIN {
-    printf "floor: a bare window moving four sprite-sized rectangles every 55 ms, audio open: %.2f %% of a core\n",
-           100 * (c1 - c0) / hz / (t1 - t0) }'
+  echo "floor: a bare window moving four sprite-sized rectangles every 55 ms, audio open: $share % of a core"
 }
 play "$work/quiet" "without music"
 play "$work/music" "with music"

@@ -138,30 +138,28 @@ void SdlPlatform::SetWindowShape(const std::vector<Rect>& boxes) {
   for (const Rect& b : boxes) screenBoxes.push_back(scale_.ToScreen(b));
   if (SetX11WindowShape(window_, screenBoxes)) {
     hasShape_ = true;
-    // A shaped window starts off screen: place it.
-    SDL_SetWindowPosition(window_, pos_.x, pos_.y);
-    return;
+  } else {
+    // SDL's own way: the outline as a mask picture.
+    const int n = scale_.n();
+    SDL_Surface* mask = SDL_CreateRGBSurfaceWithFormat(0, surface_.Width() * n,
+                                                       surface_.Height() * n, 32,
+                                                       SDL_PIXELFORMAT_RGBA32);
+    if (!mask) return;
+    SDL_FillRect(mask, nullptr, SDL_MapRGBA(mask->format, 0, 0, 0, 0));
+    const Uint32 inside = SDL_MapRGBA(mask->format, 255, 255, 255, 255);
+    for (const Rect& sb : screenBoxes) {
+      const SDL_Rect r{sb.left, sb.top, sb.Width(), sb.Height()};
+      SDL_FillRect(mask, &r, inside);
+    }
+    SDL_WindowShapeMode mode{};
+    mode.mode = ShapeModeBinarizeAlpha;
+    mode.parameters.binarizationCutoff = kShapeCutoff;
+    if (SDL_SetWindowShape(window_, mask, &mode) == 0)
+      hasShape_ = true;
+    else
+      Warn(std::string("Marovane: the window shape could not be set: ") + SDL_GetError());
+    SDL_FreeSurface(mask);
   }
-  const int n = scale_.n();
-  SDL_Surface* mask = SDL_CreateRGBSurfaceWithFormat(0, surface_.Width() * n,
-                                                     surface_.Height() * n, 32,
-                                                     SDL_PIXELFORMAT_RGBA32);
-  if (!mask) return;
-  SDL_FillRect(mask, nullptr, SDL_MapRGBA(mask->format, 0, 0, 0, 0));
-  const Uint32 inside = SDL_MapRGBA(mask->format, 255, 255, 255, 255);
-  for (const Rect& b : boxes) {
-    const Rect sb = scale_.ToScreen(b);
-    const SDL_Rect r{sb.left, sb.top, sb.Width(), sb.Height()};
-    SDL_FillRect(mask, &r, inside);
-  }
-  SDL_WindowShapeMode mode{};
-  mode.mode = ShapeModeBinarizeAlpha;
-  mode.parameters.binarizationCutoff = kShapeCutoff;
-  if (SDL_SetWindowShape(window_, mask, &mode) == 0)
-    hasShape_ = true;
-  else
-    Warn(std::string("Marovane: the window shape could not be set: ") + SDL_GetError());
-  SDL_FreeSurface(mask);
   // A shaped window starts off screen and the shape does not move it: place it again.
   SDL_SetWindowPosition(window_, pos_.x, pos_.y);
 }

@@ -14,6 +14,7 @@ import gzip
 import json
 import os
 import re
+import shutil
 import statistics
 import struct
 import subprocess
@@ -731,6 +732,7 @@ def floor_cpu(page_dir, seconds):
     finally:
         browser.close()
         server.close()
+        shutil.rmtree(floor, ignore_errors=True)
 
 
 def native_game_figures(args, seconds=30, starts=7):
@@ -806,6 +808,7 @@ def native_game_figures(args, seconds=30, starts=7):
     finally:
         xvfb.terminate()
         xvfb.wait()
+        shutil.rmtree(work, ignore_errors=True)  # it holds a copy of the game
 
 
 def native_figures(args):
