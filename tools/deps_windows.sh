@@ -45,8 +45,8 @@ fi
 debian_archive() {  # prints "URI SUITE SIGNED-BY" of that entry
   local codename
   codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-  { [ -f /etc/apt/sources.list ] && cat /etc/apt/sources.list
-    for f in /etc/apt/sources.list.d/*.list; do [ -f "$f" ] && cat "$f"; done
+  { if [ -f /etc/apt/sources.list ]; then cat /etc/apt/sources.list; fi
+    for f in /etc/apt/sources.list.d/*.list; do if [ -f "$f" ]; then cat "$f"; fi; done
   } | awk -v want="$codename" '
     # One-line format: deb [options] URI SUITE COMPONENT...
     $1 == "deb" {
@@ -61,7 +61,7 @@ debian_archive() {  # prints "URI SUITE SIGNED-BY" of that entry
       for (j = i + 2; j <= NF; j++) if ($j == "main") main = 1
       if (main && (want == "" ? suite !~ /[-\/]/ : suite == want)) { print uri, suite, key; exit }
     }'
-  for f in /etc/apt/sources.list.d/*.sources; do [ -f "$f" ] && { cat "$f"; echo; }; done |
+  for f in /etc/apt/sources.list.d/*.sources; do if [ -f "$f" ]; then cat "$f"; echo; fi; done |
   awk -v want="$codename" '
     # deb822 stanzas, separated by blank lines.
     function stanza() {
