@@ -218,6 +218,15 @@ if [ -n "$music" ]; then
     cat /usr/share/doc/fluid-soundfont-gm/copyright
   } >"$out/Lunko.opus.LICENSE.txt"
 fi
+# Installable: the manifest and the game's icons; then the service worker that keeps every
+# file above for a visit without a network, named after their contents.
+cp web/manifest.webmanifest "$out/"
+cp assets/icon/marovane-48.png "$out/icon-48.png"
+cp assets/icon/hicolor/marovane-128.png "$out/icon-128.png"
+cp assets/icon/marovane.png "$out/icon-256.png"
+cp assets/icon/marovane.svg "$out/icon.svg"
+cp web/sw.js "$out/sw.js"
+/usr/bin/python3 tools/web_cache.py "$out"
 echo "Built $out ($(du -sh "$out" | cut -f1))"
 
 # The native simulator (the desktop's first frame, records written by the desktop's code) and
