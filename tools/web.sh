@@ -203,7 +203,7 @@ nice ninja -C "$tree" -j "$jobs" "${targets[@]}"
 rm -rf "$out"
 mkdir -p "$out"
 cp "$tree/shell/web/marovane.js" "$tree/shell/web/marovane.wasm" "$out/"
-cp web/index.html web/page.js web/page.css "$out/"
+cp web/index.html web/*.js web/page.css "$out/"
 cp assets/Manual.txt "$out/Manual.txt"
 /usr/bin/python3 tools/png_to_ico.py "$out/favicon.ico" assets/icon/marovane-32.png assets/icon/marovane-48.png
 if [ -n "$music" ]; then
@@ -225,7 +225,6 @@ cp assets/icon/marovane-48.png "$out/icon-48.png"
 cp assets/icon/hicolor/marovane-128.png "$out/icon-128.png"
 cp assets/icon/marovane.png "$out/icon-256.png"
 cp assets/icon/marovane.svg "$out/icon.svg"
-cp web/sw.js "$out/sw.js"
 /usr/bin/python3 tools/web_cache.py "$out"
 echo "Built $out ($(du -sh "$out" | cut -f1))"
 

@@ -86,17 +86,29 @@
   function fit() {
     if (!width) return;
     const dpr = window.devicePixelRatio || 1;
-    const sw = stage.clientWidth, sh = stage.clientHeight;
-    // Whole device pixels per game pixel keep every pixel sharp.
-    k = Math.max(1, Math.floor(Math.min(sw * dpr / width, sh * dpr / height)));
+    // The stage's whole size: scroll bars that the old size brought go with it.
+    const sw = stage.offsetWidth, sh = stage.offsetHeight;
+    const was = k;
+    const fits = Math.min(sw / width, sh / height);
+    // Whole device pixels per game pixel keep every pixel sharp; a stage smaller than the game
+    // shows it whole at the largest scale that fits, its pixels kept square (pixelated).
+    k = fits >= 1 ? Math.max(1, Math.floor(fits * dpr)) : fits * dpr;
     canvas.style.width = (width * k / dpr) + 'px';
     canvas.style.height = (height * k / dpr) + 'px';
     place();
+    // A window the new size leaves partly off the stage (a turned phone) comes back to its
+    // middle, as a restored window is centred.
+    if (k !== was && running && !onStage()) { mod._mv_signal(2); run(); }
   }
   function place() {
     const dpr = window.devicePixelRatio || 1;
     canvas.style.left = (pos[0] * k / dpr) + 'px';
     canvas.style.top = (pos[1] * k / dpr) + 'px';
+  }
+  function onStage() {
+    const s = k / (window.devicePixelRatio || 1);
+    return pos[0] >= 0 && pos[1] >= 0 && (pos[0] + width) * s <= stage.clientWidth + 1 &&
+           (pos[1] + height) * s <= stage.clientHeight + 1;
   }
   // The stage in game pixels: the screen the window is centred on.
   function screenSize() {
@@ -334,6 +346,7 @@
     storageGet,
     storageSet,
     storageUsable,
+    readPads: (max) => window.marovanePage.pads.read(max),
     // The files built beside the page, as tools/web.sh lists them in index.html.
     pageHasFile(name) {
       const m = document.querySelector('meta[name="marovane-files"]');
@@ -405,10 +418,15 @@
     const m = /^(?:Key([A-Z])|Digit([0-9]))$/.exec(ev.code);
     return m ? (m[1] || m[2]).charCodeAt(0) : 0;
   }
+  let touchHeld = 0;       // the polled keys the touch controls hold
   function setHeld(bits) {
     if (bits === held) return;
     held = bits;
-    if (mod) mod._mv_keys_held(held);
+    if (mod) mod._mv_keys_held(held | touchHeld);
+  }
+  function setTouchHeld(bits) {
+    touchHeld = bits;
+    if (mod) mod._mv_keys_held(held | touchHeld);
   }
   canvas.addEventListener('keydown', (ev) => {
     if (!running) return;
@@ -441,7 +459,8 @@
   window.addEventListener('focus', () => setFocus(document.activeElement === canvas));
 
   canvas.addEventListener('mousedown', (ev) => {
-    if (!running) return;
+    // A finger's presses come as pointer events (touch.js), not as the mouse's.
+    if (!running || (ev.sourceCapabilities && ev.sourceCapabilities.firesTouchEvents)) return;
     const [x, y] = toGame(ev);
     ev.preventDefault();
     if (!onWindow(x, y)) {
@@ -474,7 +493,7 @@
   // Over the transparent part of the canvas the pointer belongs to the page: whatever lies
   // beneath takes its clicks, as beside a shaped window on the desktop.
   window.addEventListener('pointermove', (ev) => {
-    if (pressed) return;
+    if (pressed || ev.pointerType === 'touch') return;
     const [x, y] = toGame(ev);
     const overCanvas = x >= 0 && y >= 0 && x < canvas.width && y < canvas.height;
     canvas.style.pointerEvents = overCanvas && !onWindow(x, y) ? 'none' : '';
@@ -560,6 +579,19 @@
     crypto.getRandomValues(r);
     return [r[0], r[1]];
   }
+  // The service worker keeps the page's files for a visit without a network (sw.js).
+  function registerWorker() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('sw.js').catch((e) =>
+      console.warn('Marovane: the page cannot be kept for offline play: ' + e.message));
+  }
+  // The page's other scripts (touch.js, pads.js) see it through window.marovanePage.
+  window.marovanePage = {
+    canvas: { element: canvas, fit, toGame, onWindow, focus: () => canvas.focus({ preventScroll: true }) },
+    loop: { get mod() { return mod; }, get running() { return running; }, run },
+    kinds: { polled: { left: 0, right: 1, up: 2, down: 3, space: 4 }, mouse: { press: 0, release: 1, move: 2 } },
+    input: { setTouchHeld },
+  };
   window.marovanePageStart = function () {
     if (typeof MarovaneModule !== 'function') return;  // its load failed and was reported
     if (!storageUsable()) notice('Records cannot be kept: the browser\'s storage is unavailable');
@@ -578,6 +610,7 @@
         return;
       }
       running = true;
+      registerWorker();
       mod._mv_focus(document.activeElement === canvas && document.hasFocus() ? 1 : 0);
       // The first step (which finishes the start-up) once the browser has shown the frame: a
       // task queued from the frame's own callback runs after it; a hidden tab, which has no

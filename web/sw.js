@@ -32,10 +32,20 @@ function kept(request) {
   });
 }
 
+// The browser may reuse a file it holds in memory for the next page it shows without asking
+// here; marked to be asked again, a file of the last build never outlives it.
+function unkept(response) {
+  if (response.type === 'opaque' || response.status === 0) return response;
+  const headers = new Headers(response.headers);
+  headers.set('Cache-Control', 'no-cache');
+  return new Response(response.body, { status: response.status, statusText: response.statusText, headers });
+}
+
 self.addEventListener('fetch', (ev) => {
   const request = ev.request;
   const url = new URL(request.url);
   if (request.method !== 'GET' || url.origin !== location.origin || !url.protocol.startsWith('http')) return;
   ev.respondWith(fetch(request.url, { cache: 'no-cache', credentials: 'same-origin' })
-    .catch((e) => kept(request).then((r) => r || Promise.reject(e))));
+    .catch((e) => kept(request).then((r) => r || Promise.reject(e)))
+    .then(unkept));
 });

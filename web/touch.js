@@ -17,6 +17,8 @@
     if (used) return;
     used = true;
     document.body.classList.add('touch');
+    document.getElementById('hint').textContent =
+      'Tap the game, then steer with the pad; Let go lets your friend go.';
     for (const c of document.querySelectorAll('.touch-controls')) c.hidden = false;
     page.canvas.fit();
     askToTurn();

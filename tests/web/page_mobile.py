@@ -17,7 +17,9 @@ TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "to
 
 
 def touch_device(page, width, height, scale=1):
-    """The tab as a touch screen of WIDTH x HEIGHT CSS pixels."""
+    """The tab as a touch screen of WIDTH x HEIGHT CSS pixels, in front (a tab behind another
+    answers no touch)."""
+    page.b.send("Page.bringToFront")
     page.b.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
                 deviceScaleFactor=scale, mobile=True)
     page.b.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
@@ -209,13 +211,13 @@ def check_touch_skin(page, ctx):
         left0, top0, _, _ = page.rect()
         finger.down(x, y)
         for i in range(1, 11):
-            finger.move(x + 6 * i, y + 4 * i)
+            finger.move(x - 4 * i, y - 3 * i)
         assert page.probe()["pressed"] == PRESS_DRAG, "the drag is not the game's"
         finger.up()
         left1, top1, _, _ = page.rect()
         moved = (left1 - left0, top1 - top0)
-        assert abs(moved[0] - 60) <= 1.5 and abs(moved[1] - 40) <= 1.5, (
-            "the game moved by %s, the finger by (60, 40)" % (moved,))
+        assert abs(moved[0] + 40) <= 1.5 and abs(moved[1] + 30) <= 1.5, (
+            "the game moved by %s, the finger by (-40, -30)" % (moved,))
         assert page.probe()["pressed"] == 0 and page.probe()["editor"] == 0
         finger.tap(*page.at(*CLOSE_BOX))
         page.b.wait_for("marovane.ended", 5, "the tap on the close box to end the run")

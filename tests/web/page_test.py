@@ -26,6 +26,7 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cdp import Browser, CdpError, Server  # noqa: E402
+import page_mobile  # noqa: E402
 
 RECORDS_KEY = "marovane/Sarn_sys.ini"
 W, H = 788, 567
@@ -192,15 +193,19 @@ def check_first_frame(page, ctx):
 
 
 def check_keys(page, ctx):
-    """The arrow keys move the cursor and the view, never scroll the page, and are not the
-    game's while the focus is elsewhere."""
+    """In a window smaller than the game the whole skin shows, scaled down; the arrow keys
+    move the cursor and the view, never scroll the page (not even with the game dragged
+    half off it), and are not the game's while the focus is elsewhere."""
     page.b.send("Emulation.setDeviceMetricsOverride", width=700, height=480,
                 deviceScaleFactor=1, mobile=False)
     try:
         page.open("seed=3")
-        scrollable = page.b.evaluate(
-            "document.getElementById('stage').scrollHeight > document.getElementById('stage').clientHeight")
-        assert scrollable, "the stage should overflow in a small window"
+        left, top, w, h = page.rect()
+        sw, sh = page.b.evaluate("[document.getElementById('stage').clientWidth,"
+                                 " document.getElementById('stage').clientHeight]")
+        assert w < W and abs(w / W - min(sw / W, sh / H)) < 0.01 and left >= 0 and top >= 0 \
+            and left + w <= sw + 0.5 and top + h <= sh + 0.5, (
+                "the game %s does not fit the %dx%d stage" % ((left, top, w, h), sw, sh))
         # Focus on a page button: the keys are the page's.
         page.b.evaluate("document.getElementById('save-records').focus()")
         before = page.probe()
@@ -212,6 +217,17 @@ def check_keys(page, ctx):
         page.click(*DRAG_SPOT)
         page.b.wait_for("document.activeElement === document.getElementById('game')", 5,
                         "the canvas to take the focus")
+        # Dragged down to the right, the game hangs over the stage's edges: it could scroll.
+        x, y = page.at(*DRAG_SPOT)
+        page.b.mouse("mouseMoved", x, y)
+        page.b.mouse("mousePressed", x, y)
+        for i in range(1, 11):
+            page.b.mouse("mouseMoved", x + 15 * i, y + 15 * i)
+        page.b.mouse("mouseReleased", x + 150, y + 150)
+        scrollable = page.b.evaluate(
+            "document.getElementById('stage').scrollHeight > document.getElementById('stage').clientHeight")
+        assert scrollable, "the stage should overflow with the game dragged over its edge"
+        page.b.evaluate("document.getElementById('stage').scrollTo(0, 0)")
         view0 = page.view_pixels()
         before = page.probe()
         page.hold("right")
@@ -647,17 +663,22 @@ def check_no_storage(page, ctx):
 CHECKS = [check_first_frame, check_outside_press, check_keys, check_drag, check_scaled,
           check_catch_and_carry,
           check_records, check_records_file_and_picture, check_corrupt_records, check_manual,
-          check_minimise, check_no_burst, check_no_audio, check_no_storage]
+          check_minimise, check_no_burst, check_no_audio, check_no_storage] + page_mobile.CHECKS
 
 
 class Context:
     sim = None
     scored = None
+    page = None    # the built page's folder
+    shots = None   # a folder for screenshots, or None
+    with_page_script = staticmethod(lambda page, script, check: with_page_script(page, script, check))
 
 
 def run_checks(args):
     ctx = Context()
     ctx.sim = args.sim
+    ctx.page = args.page
+    ctx.shots = args.shots
     server = Server(args.page)
     browser = Browser()
     page = Page(browser, server.url)
