@@ -13,13 +13,17 @@ GAME_PID=
 SKIN_LAYOUT=
 
 # Starts the game in DIR with its output in OUT and ERR; VAR=value arguments go into its
-# environment, those after "--" to the game. Sets GAME_PID.
+# environment, those after "--" to the game (OUT and ERR may be one file). Sets GAME_PID.
 game_start() {  # game_start DIR OUT ERR [VAR=value...] [-- ARG...]
   local dir=$1 out=$2 err=$3 vars=()
   shift 3
   while (($#)) && [ "$1" != -- ]; do vars+=("$1"); shift; done
   (($#)) && shift
-  (cd "$dir" && exec env ${vars[@]+"${vars[@]}"} "${LAUNCH[@]}" "$@" >"$out" 2>"$err") &
+  if [ "$out" = "$err" ]; then
+    (cd "$dir" && exec env ${vars[@]+"${vars[@]}"} "${LAUNCH[@]}" "$@" >"$out" 2>&1) &
+  else
+    (cd "$dir" && exec env ${vars[@]+"${vars[@]}"} "${LAUNCH[@]}" "$@" >"$out" 2>"$err") &
+  fi
   GAME_PID=$!
 }
 
