@@ -29,7 +29,8 @@ arches=("$@")
 # machine may not set. C.UTF-8 is on every Debian.
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
-tools/build_windows.sh "${arches[@]}" || { echo "FAIL: the Windows build"; exit 1; }
+tools/build_windows.sh "${arches[@]}" ||
+  { echo "FAIL: the Windows build"; echo "Wine checks: 0 passed, 1 failed, 0 skipped"; exit 1; }
 
 results=()
 failed=0
@@ -451,4 +452,6 @@ echo
 echo "== Windows build under Wine: summary =="
 printf '%s\n' "${results[@]}"
 echo "Not checked here: MIDI music (no synthesiser under Wine on this machine)."
+printf '%s\n' "${results[@]}" | awk '{n[$1]++} END {
+  printf "Wine checks: %d passed, %d failed, %d skipped\n", n["PASS"], n["FAIL"], n["SKIP"]}'
 exit "$failed"
