@@ -122,7 +122,7 @@ nice ninja -C "$tree" -j "$jobs" "${targets[@]}"
 rm -rf "$out"
 mkdir -p "$out"
 cp "$tree/shell/web/marovane.js" "$tree/shell/web/marovane.wasm" "$out/"
-cp web/index.html web/page.js web/page.css "$out/"
+cp web/index.html web/*.js web/page.css "$out/"
 cp assets/Manual.txt "$out/Manual.txt"
 /usr/bin/python3 tools/png_to_ico.py "$out/favicon.ico" assets/icon/marovane-32.png assets/icon/marovane-48.png
 if [ -n "$music" ]; then
@@ -173,7 +173,7 @@ case "$mode" in
           >"$cache/game-configure.log" || { cat "$cache/game-configure.log"; exit 1; }
     nice ninja -C "$game" -j "$jobs" marovane
     g++ -O2 -o "$game/exec_timed" tools/perf/exec_timed.cpp
-    exec /usr/bin/python3 tests/web/page_test.py --page "$out" --measure \
+    exec /usr/bin/python3 tests/web/page_measure.py --page "$out" \
       --native-bench "$root/build-web-native/bench/marovane_bench" \
       --native-game "$game/marovane" --exec-timed "$game/exec_timed" \
       --wasm-tick "$tree/tests/web/web_tick_timing.js"
