@@ -11,7 +11,7 @@ import tempfile
 import time
 
 from cdp import Server
-from page_lib import CLOSE_BOX, DRAG_SPOT, PRESS_DRAG, W, H, Page
+from page_lib import CLOSE_BOX, DRAG_SPOT, PRESS_DRAG, W, H, Page, steer, with_page_script
 
 TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools")
 
@@ -76,33 +76,6 @@ def scrolled(page):
 
 
 NOT_SCROLLED = [0, 0, 0, 0, 0, 0, 1]
-
-
-def steer(page, hold, done, timeout=60):
-    """Steers the cursor toward the nearest character, calling hold(set of arrow names) at
-    each change, until done(probe) holds; then holds nothing."""
-    deadline = time.time() + timeout
-    held = None
-    try:
-        while time.time() < deadline:
-            p = page.probe()
-            if done(p):
-                return p
-            cx, cy = p["x0"], p["y0"]
-            c = min((1, 2, 3), key=lambda i: abs(p["x%d" % i] - cx) + abs(p["y%d" % i] - cy))
-            dx, dy = p["x%d" % c] - cx, p["y%d" % c] - cy
-            want = set()
-            if abs(dx) > 6:
-                want.add("right" if dx > 0 else "left")
-            if abs(dy) > 6:
-                want.add("down" if dy > 0 else "up")
-            if want != held:
-                hold(want)
-                held = want
-            time.sleep(0.03)
-        raise AssertionError("not done within %d s: %s" % (timeout, page.probe()))
-    finally:
-        hold(set())
 
 
 def carry_until_stamped(page, hold, caught, seconds=14):
@@ -281,7 +254,7 @@ def check_gamepad(page, ctx):
         page.b.evaluate("setPad(0, 0, false)")
         return "the stick moved the cursor %d -> %d, %d readings in %d ticks, still in the dead zone; caught %d, A let go" % (
             x0, x1, reads1 - reads0, ticks1 - ticks0, caught["active"])
-    return ctx.with_page_script(page, STAND_IN_PAD, check)
+    return with_page_script(page, STAND_IN_PAD, check)
 
 
 def check_small_screen(page, ctx):
