@@ -17,15 +17,18 @@ TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "to
 
 
 def touch_device(page, width, height, scale=1):
-    """The tab as a touch screen of WIDTH x HEIGHT CSS pixels, in front (a tab behind another
+    """The tab as a touch screen of WIDTH x HEIGHT CSS pixels, shown and focused as a phone's
+    one page is (a tab the browser counts as hidden, as after a freeze, draws no frames and
     answers no touch)."""
     page.b.send("Page.bringToFront")
+    page.b.send("Emulation.setFocusEmulationEnabled", enabled=True)
     page.b.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
                 deviceScaleFactor=scale, mobile=True)
     page.b.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
 
 
 def desktop_again(page):
+    page.b.send("Emulation.setFocusEmulationEnabled", enabled=False)
     page.b.send("Emulation.setTouchEmulationEnabled", enabled=False)
     page.b.send("Emulation.clearDeviceMetricsOverride")
 
