@@ -9,6 +9,7 @@
 #include "app/lunko_u.h"
 #include "gfx/resources.h"
 #include "shell/web/web_platform.h"
+#include "support/held_keys.h"
 
 namespace marovane {
 namespace {
@@ -141,16 +142,6 @@ TEST_F(WebPlatformTest, TheInputSampleHoldsTheKeysAndTheFocusOfThatMoment) {
 constexpr unsigned kStdA = 1u << 0, kStdX = 1u << 2, kStdLeftShoulder = 1u << 4,
                    kStdRightShoulder = 1u << 5, kStdLeftTrigger = 1u << 6, kStdBack = 1u << 8,
                    kStdUp = 1u << 12, kStdRight = 1u << 15;
-
-std::string Held(const InputSample& in) {
-  std::string s;
-  if (in.left) s += "L";
-  if (in.right) s += "R";
-  if (in.up) s += "U";
-  if (in.down) s += "D";
-  if (in.space) s += "_";
-  return s;
-}
 
 std::vector<int> KeysQueued(WebPlatform& plat) {
   std::vector<int> keys;
