@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything, and runs every test: the normal build, the
 # sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer), the window tests under Xvfb,
-# the resource checkers, a short soak, short fuzzing runs, and the Windows build under Wine.
+# the resource checkers, the install tests, a short soak, short fuzzing runs, the Windows build
+# under Wine, and the browser build (its suite under node and its page in headless Chromium).
 # MAROVANE_LONG=1 adds the long suite (label long: 500 starts of the game under X load, and
 # 600 kill -9 trials of the records' saves).
 set -euo pipefail
