@@ -29,6 +29,7 @@
   // What tests and measurements read.
   const api = window.marovane = {
     firstFrameAt: 0,       // performance.now() when the first frame was on the canvas
+    firstTickAt: 0,        // performance.now() when the first tick had run
     startMs: 0,            // of which the game's start-up (after the module was loaded)
     tickTimes: [],         // milliseconds of each step that ran a tick (the last 4000)
     presentTimes: [],      // of which putting the pixels on the canvas
@@ -363,6 +364,7 @@
     const t1 = performance.now();
     if (wait < 0) return finish();
     if (mod._mv_last_tick() !== before) {
+      if (!api.firstTickAt) api.firstTickAt = t1;
       api.tickTimes.push(t1 - t0);
       api.presentTimes.push(presentMs);
       if (api.tickTimes.length > 4000) {

@@ -524,6 +524,23 @@ def check_no_burst(page, ctx):
     return "%d ticks in the first 300 ms after 3 s frozen" % (after - before)
 
 
+def check_first_tick(page, ctx):
+    """With a long stored interval (3000 ms) the first tick still comes at once after the first
+    frame; the second waits the interval."""
+    page.clear_storage()
+    page.store("[Sarn_sys.ini]\nspeed=3000\n")
+    page.open("seed=4", wait_ticks=False)
+    page.b.wait_for("marovane.firstTickAt > 0", 5, "the first tick")
+    p = page.probe()
+    assert p["speed"] == 3000, p["speed"]
+    after = page.b.evaluate("marovane.firstTickAt - marovane.firstFrameAt")
+    assert 0 <= after < 100, "the first tick came %.1f ms after the first frame" % after
+    ticks = page.b.evaluate("marovane.tickTimes.length")
+    assert ticks == 1, "%d ticks within the first interval of 3000 ms" % ticks
+    page.clear_storage()
+    return "first tick %.1f ms after the first frame at speed 3000" % after
+
+
 CORRUPT = [
     ("binary junk", "\x00\xff\x13[[[=\n\x7f", 55),
     ("a hand-edited file (wrong check)", "[Sarn_sys.ini]\nsub1=5\ntotal1=99999\ncheck=12\nspeed=20\n", 20),
@@ -646,7 +663,8 @@ def check_no_storage(page, ctx):
 
 CHECKS = [check_first_frame, check_outside_press, check_keys, check_drag, check_scaled,
           check_catch_and_carry,
-          check_records, check_records_file_and_picture, check_corrupt_records, check_manual,
+          check_records, check_records_file_and_picture, check_corrupt_records, check_first_tick,
+          check_manual,
           check_minimise, check_no_burst, check_no_audio, check_no_storage]
 
 
