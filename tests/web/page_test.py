@@ -350,6 +350,29 @@ def check_scaled(page, ctx):
         page.b.send("Emulation.clearDeviceMetricsOverride")
 
 
+def check_narrow_bar(page, ctx):
+    """In a small window (700 x 500) the bar under the game wraps: every control in it is
+    whole inside the window."""
+    page.b.send("Emulation.setDeviceMetricsOverride", width=700, height=500,
+                deviceScaleFactor=1, mobile=False)
+    try:
+        page.open("seed=4", wait_ticks=False)
+        cut = page.b.evaluate(
+            "(() => { const out = [];"
+            " for (const e of document.querySelectorAll('#bar > *')) {"
+            "   if (e.hidden || e.classList.contains('grow') || !e.textContent.trim()) continue;"
+            "   const r = e.getBoundingClientRect();"
+            "   if (r.left < 0 || r.top < 0 || r.right > innerWidth + 0.5 || r.bottom > innerHeight + 0.5"
+            "       || e.scrollWidth > e.clientWidth + 1)"
+            "     out.push(e.textContent.trim() + ' at ' + [r.left, r.top, r.right, r.bottom].join(','));"
+            " } return out; })()")
+        assert not cut, "cut off in a 700 x 500 window: %s" % "; ".join(cut)
+        rows = page.b.evaluate("document.getElementById('bar').getBoundingClientRect().height")
+        return "every control of the bar whole at 700 x 500 (bar %g px high)" % rows
+    finally:
+        page.b.send("Emulation.clearDeviceMetricsOverride")
+
+
 def check_drag(page, ctx):
     """Dragging the skin moves the canvas on the page by the pointer's distance."""
     page.open("seed=4")
@@ -662,6 +685,7 @@ def check_no_storage(page, ctx):
 
 
 CHECKS = [check_first_frame, check_outside_press, check_keys, check_drag, check_scaled,
+          check_narrow_bar,
           check_catch_and_carry,
           check_records, check_records_file_and_picture, check_corrupt_records, check_first_tick,
           check_manual,
