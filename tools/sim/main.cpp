@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -33,7 +34,7 @@ struct SimOptions {
   std::string scriptPath;
   bool replay = false;
   std::string dir;
-  std::string out = ".";
+  std::string out;  // empty: a fresh folder under the system's temporary one
   std::set<int> dumpAt, bmpAt, pngAt;
   std::string recordPath;
   bool print = false;
@@ -47,8 +48,10 @@ const char* const kUsage =
     "  --ticks N         game ticks to run (default: as far as the script goes)\n"
     "  --script FILE     input script (see docs/sim.md)\n"
     "  --replay FILE     a recorded session: its seed, input and clock\n"
-    "  --dir DIR         stands for the executable's directory (records, music, manual)\n"
-    "  --out DIR         where dumps and pictures go (default .)\n"
+    "  --dir DIR         stands for the executable's directory (records, music, manual;\n"
+    "                    default: an empty OUT/exe)\n"
+    "  --out DIR         where dumps and pictures go (default: a fresh folder in $TMPDIR\n"
+    "                    or /tmp, named on standard error)\n"
     "  --dump-at LIST    state dumps after these many ticks, e.g. 0,100,end: dump-T.txt\n"
     "  --bmp-at LIST     window-T.bmp and world-T.bmp at these ticks\n"
     "  --png-at LIST     window-T.png and world-T.png at these ticks\n"
@@ -248,6 +251,11 @@ int Run(const SimOptions& o) {
       return 2;
     }
   }
+  // Never the folder the simulator was started in: a run's records stay with its output.
+  if (dir.empty()) {
+    dir = (std::filesystem::path(o.out) / "exe").string();
+    if (!makeDir("exe", dir)) return 2;
+  }
   HeadlessGame game(o.standIn ? standInStore : EmbeddedResources(), script, dir, o.recordPath);
   if (!game.Start(seed)) {
     ReportPlatform(game.Plat());
@@ -303,6 +311,18 @@ int main(int argc, char** argv) {
   if (!marovane::ParseArgs(argc, argv, o)) {
     std::cerr << marovane::kUsage;
     return 2;
+  }
+  if (o.out.empty()) {
+    // A run without --out writes into a folder of its own, never into the source tree.
+    const char* tmp = std::getenv("TMPDIR");
+    std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/marovane-sim-XXXXXX";
+    if (mkdtemp(tmpl.data()) == nullptr) {
+      std::cerr << "marovane-sim: cannot make an output folder " << tmpl << ": "
+                << std::strerror(errno) << "\n";
+      return 2;
+    }
+    o.out = tmpl;
+    std::cerr << "marovane-sim: output in " << o.out << "\n";
   }
   return marovane::Run(o);
 }
