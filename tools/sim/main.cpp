@@ -4,11 +4,11 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -50,8 +50,8 @@ const char* const kUsage =
     "  --replay FILE     a recorded session: its seed, input and clock\n"
     "  --dir DIR         stands for the executable's directory (records, music, manual;\n"
     "                    default: an empty OUT/exe)\n"
-    "  --out DIR         where dumps and pictures go (default: a fresh folder in $TMPDIR\n"
-    "                    or /tmp, named on standard error)\n"
+    "  --out DIR         where dumps and pictures go (default: a fresh folder in the\n"
+    "                    temporary folder, named on standard error)\n"
     "  --dump-at LIST    state dumps after these many ticks, e.g. 0,100,end: dump-T.txt\n"
     "  --bmp-at LIST     window-T.bmp and world-T.bmp at these ticks\n"
     "  --png-at LIST     window-T.png and world-T.png at these ticks\n"
@@ -314,14 +314,19 @@ int main(int argc, char** argv) {
   }
   if (o.out.empty()) {
     // A run without --out writes into a folder of its own, never into the source tree.
-    const char* tmp = std::getenv("TMPDIR");
-    std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/marovane-sim-XXXXXX";
-    if (mkdtemp(tmpl.data()) == nullptr) {
-      std::cerr << "marovane-sim: cannot make an output folder " << tmpl << ": "
-                << std::strerror(errno) << "\n";
+    std::error_code ec;
+    const std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+    std::random_device random;
+    for (int tries = 0; !ec && o.out.empty() && tries < 100; ++tries) {
+      char name[32];
+      std::snprintf(name, sizeof name, "marovane-sim-%08x", static_cast<unsigned>(random()));
+      if (std::filesystem::create_directory(tmp / name, ec)) o.out = (tmp / name).string();
+    }
+    if (o.out.empty()) {
+      std::cerr << "marovane-sim: cannot make an output folder in the temporary folder"
+                << (ec ? ": " + ec.message() : std::string()) << "\n";
       return 2;
     }
-    o.out = tmpl;
     std::cerr << "marovane-sim: output in " << o.out << "\n";
   }
   return marovane::Run(o);
