@@ -30,6 +30,8 @@
   const api = window.marovane = {
     firstFrameAt: 0,       // performance.now() when the first frame was on the canvas
     firstTickAt: 0,        // performance.now() when the first tick had run
+    steps: 0,              // loop steps so far
+    firstTickStep: 0,      // the step (1 for the first) that ran the first tick
     startMs: 0,            // of which the game's start-up (after the module was loaded)
     tickTimes: [],         // milliseconds of each step that ran a tick (the last 4000)
     presentTimes: [],      // of which putting the pixels on the canvas
@@ -362,9 +364,13 @@
       throw e;
     }
     const t1 = performance.now();
+    ++api.steps;
     if (wait < 0) return finish();
     if (mod._mv_last_tick() !== before) {
-      if (!api.firstTickAt) api.firstTickAt = t1;
+      if (!api.firstTickAt) {
+        api.firstTickAt = t1;
+        api.firstTickStep = api.steps;
+      }
       api.tickTimes.push(t1 - t0);
       api.presentTimes.push(presentMs);
       if (api.tickTimes.length > 4000) {
