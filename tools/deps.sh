@@ -4,7 +4,8 @@
 set -euo pipefail
 build=(build-essential pkg-config cmake ninja-build libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev
        libx11-dev libxext-dev
-       libjpeg62-turbo-dev)
+       libjpeg62-turbo-dev
+       fluid-soundfont-gm vorbis-tools)  # the tune's loop, rendered at build time
 run=(timgm6mb-soundfont fluidsynth zenity xdg-utils)
 test=(libgtest-dev libbenchmark-dev python3 clang libclang-rt-14-dev xvfb xauth xdotool
       x11-utils x11-apps imagemagick openbox lintian desktop-file-utils appstream man-db)
