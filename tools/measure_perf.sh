@@ -22,6 +22,7 @@
 #   CPU2 (CPU when not given), with taskset.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+source "$here/tools/lib/x.sh"
 game=$(realpath "${1:-$here/build-rel/marovane}")
 secs=${2:-60}
 runs=${3:-15}
@@ -35,7 +36,6 @@ if [ -n "${MAROVANE_PIN:-}" ]; then
 fi
 
 work=$(mktemp -d)
-xvfb_pid=
 game_pid=
 floor_pid=
 pulse_pids=()
@@ -48,7 +48,7 @@ cleanup() {
   stop "$game_pid"
   stop "$floor_pid"
   for p in "${pulse_pids[@]}"; do stop "$p"; done
-  stop "$xvfb_pid"
+  x_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -59,10 +59,7 @@ $cxx -O2 -o "$work/exec_timed" "$here/tools/perf/exec_timed.cpp"
 $cxx -O2 -o "$work/bare_window" "$here/tools/perf/bare_window.cpp" $(pkg-config --cflags --libs sdl2)
 $cxx -O2 -o "$work/decode_floor" "$here/tools/perf/decode_floor.cpp" -ljpeg
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")"
+x_start "$work"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 mkdir -p "$work/quiet" "$work/music"
@@ -195,10 +192,7 @@ play() {
   (cd "$work" && exec env "${floor_env[@]}" MAROVANE_FLOOR_PACE=55 MAROVANE_FLOOR_AUDIO="$floor_audio" \
      "${floor_pin[@]}" "$work/bare_window" >/dev/null 2>&1) &
   floor_pid=$!
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name '^Marovane$' >/dev/null 2>&1 && break
-    sleep 0.1
-  done
+  x_wait_window '^Marovane$' 10 "$game_pid" >/dev/null || true
   sleep "$warmup"
   local shares game_share server_share floor_share floor_server_share wall peak
   if [ -n "$game_server" ]; then
@@ -242,12 +236,7 @@ if command -v pulseaudio >/dev/null && command -v parec >/dev/null; then
   (cd "$work/quiet" && exec env SDL_AUDIODRIVER=pulseaudio XDG_RUNTIME_DIR="$work/pulse-game/run" \
      "${pin[@]}" ./marovane 2>"$work/stderr") &
   game_pid=$!
-  wid=
-  for _ in $(seq 100); do
-    wid=$(xdotool search --onlyvisible --name '^Marovane$' 2>/dev/null | head -n1 || true)
-    [ -n "$wid" ] && break
-    sleep 0.1
-  done
+  wid=$(x_wait_window '^Marovane$' 10 "$game_pid") || { echo "the game showed no window" >&2; exit 1; }
   echo "a clip through the server (load: $(cut -d' ' -f1-3 /proc/loadavg)):"
   XDG_RUNTIME_DIR="$work/pulse-game/run" /usr/bin/python3 "$here/tools/perf/clip_latency.py" \
     "$game_pid" "$wid" "$here/assets/res/Z100.wav" s.monitor 5
