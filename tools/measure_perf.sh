@@ -23,6 +23,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 source "$here/tools/lib/x.sh"
+source "$here/tools/lib/window_test.sh"
 game=$(realpath "${1:-$here/build-rel/marovane}")
 secs=${2:-60}
 runs=${3:-15}
@@ -69,26 +70,13 @@ cp "$music" "$work/music/Lunko.mid"
 loop=$(dirname "$game")/Lunko.ogg
 [ -f "$loop" ] && cp "$loop" "$work/music/"
 
-# One start of PROGRAM in DIR: milliseconds from its exec to its first presented frame.
-first_frame_ms() {
-  local dir=$1 prog=$2 log=$work/frame.log
-  rm -f "$log"
-  (cd "$dir" && MAROVANE_FIRST_FRAME_LOG="$log" exec "${pin[@]}" "$work/exec_timed" "$log" \
-     "$prog" >/dev/null 2>&1) &
-  game_pid=$!
-  for _ in $(seq 500); do grep -q '^first-frame' "$log" 2>/dev/null && break; sleep 0.01; done
-  stop "$game_pid"
-  game_pid=
-  awk '/^exec/ {e=$2} /^first-frame/ {f=$2} END {
-    if (f == "") print "nan"; else printf "%.1f\n", (f - e) / 1e6 }' "$log"
-}
 median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR + 1) / 2)]}'; }
 # Starts all three in turn, RUNS times, so that the machine's mood touches each alike.
 : >"$work/bare.ms"; : >"$work/quiet.ms"; : >"$work/music.ms"
 for _ in $(seq "$runs"); do
-  first_frame_ms "$work" "$work/bare_window" >>"$work/bare.ms"
-  first_frame_ms "$work/quiet" "$work/quiet/marovane" >>"$work/quiet.ms"
-  first_frame_ms "$work/music" "$work/music/marovane" >>"$work/music.ms"
+  first_frame_ms "$work" "$work/bare_window" "$work/exec_timed" ${pin[@]+"${pin[@]}"} >>"$work/bare.ms"
+  first_frame_ms "$work/quiet" "$work/quiet/marovane" "$work/exec_timed" ${pin[@]+"${pin[@]}"} >>"$work/quiet.ms"
+  first_frame_ms "$work/music" "$work/music/marovane" "$work/exec_timed" ${pin[@]+"${pin[@]}"} >>"$work/music.ms"
 done
 decode=$("${pin[@]}" "$work/decode_floor" "$here/assets/res/A1.jpg" "$here/assets/res/A2.jpg" 21)
 bare=$(median <"$work/bare.ms"); quiet=$(median <"$work/quiet.ms"); withm=$(median <"$work/music.ms")
