@@ -13,6 +13,8 @@
 #   Set MAROVANE_PIN=CPU to pin everything to one core (taskset).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+source "$here/tools/lib/x.sh"
+source "$here/tools/lib/window_test.sh"
 game=$(realpath "${1:-$here/build-rel/marovane}")
 secs=${2:-60}
 runs=${3:-15}
@@ -22,7 +24,6 @@ pin=()
 [ -n "${MAROVANE_PIN:-}" ] && pin=(taskset -c "$MAROVANE_PIN")
 
 work=$(mktemp -d)
-xvfb_pid=
 game_pid=
 stop() {
   [ -n "$1" ] || return 0
@@ -31,7 +32,7 @@ stop() {
 }
 cleanup() {
   stop "$game_pid"
-  stop "$xvfb_pid"
+  x_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -42,10 +43,7 @@ $cxx -O2 -o "$work/exec_timed" "$here/tools/perf/exec_timed.cpp"
 $cxx -O2 -o "$work/bare_window" "$here/tools/perf/bare_window.cpp" $(pkg-config --cflags --libs sdl2)
 $cxx -O2 -o "$work/decode_floor" "$here/tools/perf/decode_floor.cpp" -ljpeg
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")"
+x_start "$work"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 mkdir -p "$work/quiet" "$work/music"
@@ -53,26 +51,13 @@ cp "$game" "$work/quiet/marovane"
 cp "$game" "$work/music/marovane"
 cp "$music" "$work/music/Lunko.mid"
 
-# One start of PROGRAM in DIR: milliseconds from its exec to its first presented frame.
-first_frame_ms() {
-  local dir=$1 prog=$2 log=$work/frame.log
-  rm -f "$log"
-  (cd "$dir" && MAROVANE_FIRST_FRAME_LOG="$log" exec "${pin[@]}" "$work/exec_timed" "$log" \
-     "$prog" >/dev/null 2>&1) &
-  game_pid=$!
-  for _ in $(seq 500); do grep -q '^first-frame' "$log" 2>/dev/null && break; sleep 0.01; done
-  stop "$game_pid"
-  game_pid=
-  awk '/^exec/ {e=$2} /^first-frame/ {f=$2} END {
-    if (f == "") print "nan"; else printf "%.1f\n", (f - e) / 1e6 }' "$log"
-}
 median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR + 1) / 2)]}'; }
 # Starts all three in turn, RUNS times, so that the machine's mood touches each alike.
 : >"$work/bare.ms"; : >"$work/quiet.ms"; : >"$work/music.ms"
 for _ in $(seq "$runs"); do
-  first_frame_ms "$work" "$work/bare_window" >>"$work/bare.ms"
-  first_frame_ms "$work/quiet" "$work/quiet/marovane" >>"$work/quiet.ms"
-  first_frame_ms "$work/music" "$work/music/marovane" >>"$work/music.ms"
+  first_frame_ms "$work" "$work/bare_window" "$work/exec_timed" ${pin[@]+"${pin[@]}"} >>"$work/bare.ms"
+  first_frame_ms "$work/quiet" "$work/quiet/marovane" "$work/exec_timed" ${pin[@]+"${pin[@]}"} >>"$work/quiet.ms"
+  first_frame_ms "$work/music" "$work/music/marovane" "$work/exec_timed" ${pin[@]+"${pin[@]}"} >>"$work/music.ms"
 done
 decode=$("${pin[@]}" "$work/decode_floor" "$here/assets/res/A1.jpg" "$here/assets/res/A2.jpg" 21)
 bare=$(median <"$work/bare.ms"); quiet=$(median <"$work/quiet.ms"); withm=$(median <"$work/music.ms")
@@ -106,10 +91,7 @@ play() {
   local dir=$1 what=$2
   (cd "$dir" && MAROVANE_TICKLOG="$work/ticks.log" exec "${pin[@]}" ./marovane 2>"$work/stderr") &
   game_pid=$!
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name '^Marovane$' >/dev/null 2>&1 && break
-    sleep 0.1
-  done
+  x_wait_window '^Marovane$' 10 "$game_pid" >/dev/null || true
   sleep "$warmup"
   local cpu wall share peak
   read -r cpu wall share <<<"$(cpu_over_secs "$game_pid")"
