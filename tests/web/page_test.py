@@ -461,6 +461,36 @@ def with_page_script(page, script, check):
         page.b.send("Page.removeScriptToEvaluateOnNewDocument", identifier=ident)
 
 
+def check_audio_idle(page, ctx):
+    """The audio context runs only while something sounds: with the music it stays running;
+    without it the context is suspended a few seconds after the last sound, resumed for a
+    clip (a middle-button press sounds one), and suspended again."""
+    page.open("seed=11")
+    page.click(*DRAG_SPOT)
+    page.b.wait_for("marovane.sound().music", 10, "the music")
+    time.sleep(4)
+    s = page.b.evaluate("marovane.sound()")
+    assert s["state"] == "running" and s["suspends"] == 0, "with the music playing: %s" % s
+
+    def check():
+        page.open("seed=11")
+        page.click(*DRAG_SPOT)
+        page.b.wait_for("marovane.sound().clips === 22", 10, "the clips to be decoded")
+        page.b.wait_for("marovane.sound().state === 'suspended'", 8, "the silent page's context to be suspended")
+        started = page.b.evaluate("marovane.sound().started")
+        page.press(*DRAG_SPOT, button="middle")
+        page.release(*DRAG_SPOT, button="middle")
+        page.b.wait_for("marovane.sound().started === %d && marovane.sound().state === 'running'"
+                        % (started + 1), 3, "the clip to resume the context")
+        page.b.wait_for("marovane.sound().state === 'suspended' && marovane.sound().suspends === 2", 8,
+                        "the context to be suspended again after the clip")
+        return "running with the music; without it suspended, resumed for a clip, suspended again"
+    # No music: its file cannot be fetched.
+    return with_page_script(page, "const f = window.fetch; window.fetch = (u, o) => "
+                            "String(u).includes('Lunko') ? Promise.reject(new Error('blocked')) : f(u, o);",
+                            check)
+
+
 def check_no_audio(page, ctx):
     """Without Web Audio the page says so and plays silently: clicks, keys and catches work."""
     def check():
@@ -507,7 +537,7 @@ def check_no_storage(page, ctx):
 CHECKS = [check_first_frame, check_outside_press, check_keys, check_drag, check_scaled,
           check_catch_and_carry,
           check_records, check_records_file_and_picture, check_corrupt_records, check_manual,
-          check_minimise, check_no_burst, check_no_audio, check_no_storage]
+          check_minimise, check_no_burst, check_audio_idle, check_no_audio, check_no_storage]
 
 
 class Context:
