@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything, and runs every test: the normal build, the
 # sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer), the window tests under Xvfb,
-# the resource checkers, a short soak, short fuzzing runs, the Windows build under Wine and
-# the browser build. Every stage runs even when one before it failed; the last line counts
-# the tests of all of them ("N passed, N failed"), and the status is non-zero when any failed.
+# the resource checkers, the install tests, a short soak, short fuzzing runs, the Windows build
+# under Wine and the browser build (its suite under node and its page in headless Chromium).
+# Every stage runs even when one before it failed; the last line counts the tests of all of
+# them ("N passed, N failed"), and the status is non-zero when any failed.
 # MAROVANE_LONG=1 adds the long suite (label long: 500 starts of the game under X load, and
 # 600 kill -9 trials of the records' saves).
 set -uo pipefail
