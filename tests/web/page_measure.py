@@ -97,6 +97,21 @@ def native_figures(args):
     return res
 
 
+def steer(page, browser, seconds):
+    """Steers in turns for SECONDS, catching and carrying as it comes: the browser's CPU
+    seconds and the time before and after."""
+    cpu0, t0 = browser.cpu_seconds(), time.time()
+    moves = ["right", "down", "left", "up"]
+    i = 0
+    while time.time() - t0 < seconds:
+        k = moves[i % 4]
+        page.hold(k)
+        time.sleep(1.5)
+        page.hold(k, False)
+        i += 1
+    return cpu0, t0, browser.cpu_seconds(), time.time()
+
+
 def measure(args):
     files = ["index.html", "page.css", "marovane.wasm"] + sorted(
         f for f in os.listdir(args.page) if f.endswith(".js"))
@@ -134,17 +149,8 @@ def measure(args):
         page.open("seed=2")
         page.click(*DRAG_SPOT)
         browser.evaluate("marovane.tickTimes.length = 0; marovane.presentTimes.length = 0")
-        cpu0, t0 = browser.cpu_seconds(), time.time()
         # A minute of play: steering in turns, catching and carrying as it comes.
-        moves = ["right", "down", "left", "up"]
-        i = 0
-        while time.time() - t0 < 60:
-            k = moves[i % 4]
-            page.hold(k)
-            time.sleep(1.5)
-            page.hold(k, False)
-            i += 1
-        cpu1, t1 = browser.cpu_seconds(), time.time()
+        cpu0, t0, cpu1, t1 = steer(page, browser, 60)
         ticks = browser.evaluate("marovane.tickTimes")
         puts = browser.evaluate("marovane.presentTimes")
         tick = statistics.median(ticks)
@@ -181,15 +187,7 @@ def measure(args):
             page.open("seed=2")
             page.click(*DRAG_SPOT)
             time.sleep(5)
-            cpu0, t0 = browser.cpu_seconds(), time.time()
-            i = 0
-            while time.time() - t0 < 30:
-                k = moves[i % 4]
-                page.hold(k)
-                time.sleep(1.5)
-                page.hold(k, False)
-                i += 1
-            cpu1, t1 = browser.cpu_seconds(), time.time()
+            cpu0, t0, cpu1, t1 = steer(page, browser, 30)
             state = browser.evaluate("marovane.sound().state")
         finally:
             browser.send("Page.removeScriptToEvaluateOnNewDocument", identifier=ident)
