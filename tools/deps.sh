@@ -7,7 +7,8 @@ build=(build-essential pkg-config cmake ninja-build libsdl2-dev libsdl2-mixer-de
        libjpeg62-turbo-dev)
 run=(timgm6mb-soundfont fluidsynth zenity xdg-utils)
 test=(libgtest-dev libbenchmark-dev python3 clang libclang-rt-14-dev xvfb xauth xdotool
-      x11-utils x11-apps imagemagick openbox lintian desktop-file-utils appstream man-db)
+      x11-utils x11-apps imagemagick openbox lintian desktop-file-utils appstream man-db
+      weston xwayland mutter kwin-wayland dbus-daemon)
 case "${1:-play}" in
   play) want=("${build[@]}" "${run[@]}") ;;
   test) want=("${build[@]}" "${run[@]}" "${test[@]}") ;;
