@@ -14,6 +14,10 @@ endif()
 install(TARGETS marovane RUNTIME DESTINATION ${MAROVANE_GAMEDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/assets/Lunko.mid ${CMAKE_SOURCE_DIR}/assets/Manual.txt
         DESTINATION ${MAROVANE_GAMEDIR} OPTIONAL)
+# The tune's rendered loop goes with its licence (the soundfont's).
+if(MAROVANE_RENDERED_TUNE_FILES)
+  install(FILES ${MAROVANE_RENDERED_TUNE_FILES} DESTINATION ${MAROVANE_GAMEDIR})
+endif()
 
 # The command is a relative link, made here so that it is installed like any file and listed
 # in install_manifest.txt.

@@ -88,14 +88,14 @@ SDL_HitTestResult SdlPlatform::HitTest(SDL_Window*, const SDL_Point* p, void* da
   return self->dragTest_(g.x, g.y) ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
 }
 
-void SdlPlatform::ClearOutside(SDL_Surface* win, const SDL_Rect& r) {
-  if (outline_.Empty() || !SDL_ISPIXELFORMAT_ALPHA(win->format->format) ||
-      win->format->BytesPerPixel != 4)
+void SdlPlatform::ClearOutside(uint8_t* pixels, int pitch, uint32_t format, const SDL_Rect& r) {
+  if (outline_.Empty() || !SDL_ISPIXELFORMAT_ALPHA(format) || SDL_BYTESPERPIXEL(format) != 4)
     return;
-  for (int y = r.y; y < r.y + r.h && y < win->h; ++y) {
-    auto* row = static_cast<uint8_t*>(win->pixels) + y * win->pitch;
-    outline_.ForOutside(y, r.x, std::min(r.x + r.w, win->w),
-                        [row](int x, int n) { std::memset(row + x * 4, 0, static_cast<size_t>(n) * 4); });
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    uint8_t* row = pixels + y * pitch;
+    outline_.ForOutside(y, r.x, r.x + r.w, [row](int x, int n) {
+      std::memset(row + x * 4, 0, static_cast<size_t>(n) * 4);
+    });
   }
 }
 

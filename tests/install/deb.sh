@@ -28,6 +28,7 @@ arch=$(dpkg --print-architecture)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)
 gamedir=usr/lib/$multiarch/marovane
 expected=$(printf '%s\n' usr/games/marovane "$gamedir/marovane" "$gamedir/Lunko.mid" \
+  "$gamedir/Lunko.ogg" "$gamedir/Lunko.ogg.LICENSE.txt" \
   "$gamedir/Manual.txt" "$gamedir/marovane.installed" usr/share/applications/marovane.desktop \
   usr/share/metainfo/io.github.marovane.Marovane.metainfo.xml \
   usr/share/icons/hicolor/scalable/apps/marovane.svg usr/share/man/man6/marovane.6.gz \
