@@ -4,6 +4,7 @@
 # and weston takes the pointer's place only as it enters its output window.
 OUTPUT_W=1024
 OUTPUT_H=768
+COMPOSITOR=
 COMPOSITOR_PID=
 SOCKET=marovane-wl
 # The desktop's own colour, where nothing else is drawn (weston is told to use it).
@@ -43,6 +44,7 @@ wait_for_socket() {
 # --xwayland, XWAYLAND is the X display it serves.
 start_weston() {
   need weston weston
+  COMPOSITOR=weston
   runtime_dir
   printf '[core]\nidle-time=0\n[shell]\nbackground-color=0xff00ff00\npanel-position=none\n' \
     >"$WORK/weston.ini"
@@ -98,12 +100,14 @@ find_drawn() {  # find_drawn W H
   fail "no $1 x $2 window was drawn (drawn: $geo; see not-drawn.png)"
 }
 
-# The pointer to point (X, Y) of the compositor's output, from outside it: weston takes the
-# pointer's place as it enters.
+# The pointer to point (X, Y) of the compositor's output. weston takes the pointer's place only
+# as it enters its output window, so for weston it comes from outside that.
 pointer_to() {
   POINTER_MOVED=1
-  xdotool mousemove $((OUTPUT_W + 100)) $((OUTPUT_H + 100))
-  sleep 0.2
+  if [ "$COMPOSITOR" = weston ]; then
+    xdotool mousemove $((OUTPUT_W + 100)) $((OUTPUT_H + 100))
+    sleep 0.2
+  fi
   xdotool mousemove "$1" "$2"
   sleep 0.2
 }
@@ -133,4 +137,137 @@ differing() {
   local n
   n=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
   printf '%.0f' "$n" 2>/dev/null || echo "$n"
+}
+
+# Starts GNOME's mutter or KDE's kwin nested in the Xvfb, with its Xwayland. The compositor
+# runs in mount and network namespaces of its own, so that its Xwayland's sockets stay there
+# (the lock files in /tmp still reserve their display numbers); the Xvfb's socket is bound in.
+# XWAYLAND is its X display; in_ns runs a command there.
+start_nested() {  # start_nested mutter|kwin
+  need unshare util-linux
+  need nsenter util-linux
+  need dbus-run-session dbus-daemon
+  need Xwayland xwayland
+  COMPOSITOR=$1
+  runtime_dir
+  local cmd
+  case $1 in
+    mutter)
+      need mutter mutter
+      cmd=(env GSETTINGS_BACKEND=memory MUTTER_DEBUG_DUMMY_MODE_SPECS=${OUTPUT_W}x$OUTPUT_H
+           mutter --nested --wayland --wayland-display=$SOCKET) ;;
+    kwin)
+      need kwin_wayland kwin-wayland
+      # The installed binary carries a file capability a container may not grant; a copy has none.
+      cp "$(command -v kwin_wayland)" "$WORK/kwin_wayland"
+      cmd=("$WORK/kwin_wayland" --x11-display "$DISPLAY" --width $OUTPUT_W --height $OUTPUT_H
+           --socket $SOCKET --xwayland --no-lockscreen --no-global-shortcuts --no-kactivities) ;;
+  esac
+  local n=${DISPLAY#:}
+  n=${n%%.*}
+  setsid unshare -m -n sh -c '
+    set -e
+    mount --make-rprivate /
+    touch "$2/outer-x"
+    mount --bind "/tmp/.X11-unix/X$1" "$2/outer-x"
+    mount -t tmpfs tmpfs /tmp/.X11-unix
+    chmod 1777 /tmp/.X11-unix
+    touch "/tmp/.X11-unix/X$1"
+    mount --bind "$2/outer-x" "/tmp/.X11-unix/X$1"
+    shift 2
+    exec dbus-run-session -- "$@"' sh "$n" "$XDG_RUNTIME_DIR" "${cmd[@]}" \
+    >"$WORK/compositor.log" 2>&1 &
+  COMPOSITOR_PID=$!
+  wait_for_socket
+  local x=
+  for _ in $(seq 100); do
+    x=$(nsenter -t "$COMPOSITOR_PID" -m ls /tmp/.X11-unix 2>/dev/null | sed -n 's/^X//p' |
+        grep -vx "$n" | sort -n | head -n1 || true)
+    [ -n "$x" ] && break
+    sleep 0.1
+  done
+  [ -n "$x" ] || fail "$1's Xwayland did not start"
+  XWAYLAND=":$x"
+  XW_AUTH=$(ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* 2>/dev/null | head -n1 || true)
+  # The display answers once Xwayland is up.
+  for _ in $(seq 100); do
+    in_ns xdpyinfo >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  fail "$1's Xwayland does not answer"
+}
+
+in_ns() {
+  nsenter -t "$COMPOSITOR_PID" -m -n --wd="$PWD" env DISPLAY="$XWAYLAND" \
+    ${XW_AUTH:+XAUTHORITY="$XW_AUTH"} "$@"
+}
+
+# Starts the game as an X11 client of the nested compositor's Xwayland.
+start_xwayland_game() {
+  mkdir -p "$WORK/game"
+  cp "$GAME" "$WORK/game/marovane"
+  (cd "$WORK/game" && exec nsenter -t "$COMPOSITOR_PID" -m -n --wd="$WORK/game" env \
+     DISPLAY="$XWAYLAND" ${XW_AUTH:+XAUTHORITY="$XW_AUTH"} SDL_AUDIODRIVER=dummy "$@" \
+     ./marovane >"$WORK/stdout" 2>"$WORK/stderr") &
+  GAME_PID=$!
+}
+
+# Waits up to 10 s for a window of W x H to differ from the bare desktop BARE (a picture of the
+# whole root) and sets DRAWN_X, DRAWN_Y to its place. Differences of 1 % and less (a desktop's
+# dithering) do not count.
+find_changed() {  # find_changed BARE W H
+  local geo=
+  for _ in $(seq 50); do
+    import -window root "$WORK/now.png"
+    geo=$(convert "$1" "$WORK/now.png" -compose difference -composite -threshold 1% -trim \
+          -format '%w %h %X %Y' info: 2>/dev/null | tr -d '+')
+    read -r dw dh DRAWN_X DRAWN_Y <<<"$geo"
+    [ "$dw $dh" = "$2 $3" ] && return 0
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window was drawn"
+    sleep 0.2
+  done
+  cp "$WORK/now.png" "$ARTEFACTS/$COMPOSITOR-not-drawn.png"
+  fail "no $2 x $3 window was drawn (changed: $geo; see $COMPOSITOR-not-drawn.png)"
+}
+
+# The window's part of the root picture ROOT at (X, Y), checked: inside the outline exactly the
+# picture EXPECTED holds there; outside it the desktop's colour, which a compositor's shadow
+# along the window may darken (never to black). OUTLINE is the outline as a PBM picture.
+check_window_pixels() {  # check_window_pixels ROOT X Y EXPECTED OUTLINE WHEN
+  local d dark
+  convert "$1" -crop 788x567+$2+$3 +repage "$WORK/window.png"
+  cp "$WORK/window.png" "$ARTEFACTS/$COMPOSITOR-$6.png"
+  convert -size 788x567 "xc:rgb($DESKTOP_RGB)" "$WORK/window.png" "$5" -composite \
+    "$WORK/inside.png"
+  d=$(differing "$WORK/inside.png" "$4")
+  [ "$d" = 0 ] || fail "$6: $d pixels inside the outline differ from the simulator's picture"
+  convert "$WORK/window.png" -size 788x567 "xc:rgb($DESKTOP_RGB)" "$5" -composite \
+    "$WORK/outside.png"
+  dark=$(convert "$WORK/outside.png" -format %c histogram:info:- |
+         sed -n 's/^ *\([0-9]*\): *(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2 \3 \4/p' |
+         awk '!($2 == 0 && $4 == 0 && $3 >= 128) {n += $1} END {print n + 0}')
+  [ "$dark" = 0 ] || fail "$6: $dark pixels outside the outline do not show the desktop"
+}
+
+# The simulator's picture inside the outline, the desktop's colour outside: EXPECTED.
+expected_window() {  # expected_window SIM XSHAPE_CHECK
+  sim_frame "$1" "$WORK/sim.png"
+  "$2" --outline "$WORK/outline.pbm" || fail "cannot write the outline"
+  convert -size 788x567 "xc:rgb($DESKTOP_RGB)" "$WORK/sim.png" "$WORK/outline.pbm" -composite \
+    "$WORK/expected.png"
+}
+
+# A drag with the left button from the pointer's place, by (40, 25) in three steps, each
+# coordinate's sign flipped where SX or SY is -1.
+drag_steps() {  # drag_steps SX SY
+  xdotool mousedown 1
+  sleep 0.3
+  local dx dy step
+  for step in "10 0" "10 5" "20 20"; do
+    read -r dx dy <<<"$step"
+    xdotool mousemove_relative -- $(($1 * dx)) $(($2 * dy))
+    sleep 0.2
+  done
+  xdotool mouseup 1
+  sleep 0.5
 }
