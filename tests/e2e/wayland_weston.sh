@@ -44,15 +44,7 @@ sx=1 sy=1
 [ "$x0" -gt $(((OUTPUT_W - 788) / 2)) ] && sx=-1
 [ "$y0" -gt $(((OUTPUT_H - 567) / 2)) ] && sy=-1
 pointer_to $((x0 + 300)) $((y0 + 300))
-xdotool mousedown 1
-sleep 0.2
-for step in "10 0" "10 5" "20 20"; do
-  read -r dx dy <<<"$step"
-  xdotool mousemove_relative -- $((sx * dx)) $((sy * dy))
-  sleep 0.2
-done
-xdotool mouseup 1
-sleep 0.3
+drag_steps "$sx" "$sy"
 find_drawn 788 567
 x1=$DRAWN_X y1=$DRAWN_Y
 echo "dragged from ($x0, $y0) to ($x1, $y1)"
