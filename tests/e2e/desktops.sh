@@ -81,23 +81,33 @@ shoot_output() {
   convert "$WORK/root.png" -crop ${OUTPUT_W}x${OUTPUT_H}+0+0 +repage "$1"
 }
 
-# Waits up to 10 s for a window of W x H to be drawn on weston's plain desktop colour and sets
-# DRAWN_X, DRAWN_Y to its place. The pointer, if weston draws one, is kept in the corner at
-# (0, 0) (where it starts), and that corner does not count.
-find_drawn() {  # find_drawn W H
-  local geo=
-  [ -n "${POINTER_MOVED:-}" ] && pointer_to 0 0
+# Waits up to 10 s for a window of W x H to be drawn and sets DRAWN_X, DRAWN_Y to its place.
+# Without BARE: on weston's plain desktop colour, in its output; the pointer, if weston draws
+# one, is kept in the corner at (0, 0) (where it starts), and that corner does not count. With
+# BARE (a picture of the whole root without the window): where the root differs from it by more
+# than 1 % (a desktop's dithering).
+find_drawn() {  # find_drawn W H [BARE]
+  local geo= shot
+  [ -z "${3:-}" ] && [ -n "${POINTER_MOVED:-}" ] && pointer_to 0 0
   for _ in $(seq 50); do
-    shoot_output "$WORK/output.png"
-    geo=$(convert "$WORK/output.png" -fill "rgb($DESKTOP_RGB)" -draw 'rectangle 0,0 31,31' \
-          -trim -format '%w %h %X %Y' info: 2>/dev/null | tr -d '+')
+    if [ -n "${3:-}" ]; then
+      shot=$WORK/now.png
+      import -window root "$shot"
+      geo=$(convert "$3" "$shot" -compose difference -composite -threshold 1% -trim \
+            -format '%w %h %X %Y' info: 2>/dev/null | tr -d '+')
+    else
+      shot=$WORK/output.png
+      shoot_output "$shot"
+      geo=$(convert "$shot" -fill "rgb($DESKTOP_RGB)" -draw 'rectangle 0,0 31,31' \
+            -trim -format '%w %h %X %Y' info: 2>/dev/null | tr -d '+')
+    fi
     read -r dw dh DRAWN_X DRAWN_Y <<<"$geo"
     [ "$dw $dh" = "$1 $2" ] && return 0
     kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window was drawn"
     sleep 0.2
   done
-  cp "$WORK/output.png" "$ARTEFACTS/not-drawn.png"
-  fail "no $1 x $2 window was drawn (drawn: $geo; see not-drawn.png)"
+  cp "$shot" "$ARTEFACTS/$COMPOSITOR-not-drawn.png"
+  fail "no $1 x $2 window was drawn (drawn: $geo; see $COMPOSITOR-not-drawn.png)"
 }
 
 # The pointer to point (X, Y) of the compositor's output. weston takes the pointer's place only
@@ -210,24 +220,6 @@ start_xwayland_game() {
      DISPLAY="$XWAYLAND" ${XW_AUTH:+XAUTHORITY="$XW_AUTH"} SDL_AUDIODRIVER=dummy "$@" \
      ./marovane >"$WORK/stdout" 2>"$WORK/stderr") &
   GAME_PID=$!
-}
-
-# Waits up to 10 s for a window of W x H to differ from the bare desktop BARE (a picture of the
-# whole root) and sets DRAWN_X, DRAWN_Y to its place. Differences of 1 % and less (a desktop's
-# dithering) do not count.
-find_changed() {  # find_changed BARE W H
-  local geo=
-  for _ in $(seq 50); do
-    import -window root "$WORK/now.png"
-    geo=$(convert "$1" "$WORK/now.png" -compose difference -composite -threshold 1% -trim \
-          -format '%w %h %X %Y' info: 2>/dev/null | tr -d '+')
-    read -r dw dh DRAWN_X DRAWN_Y <<<"$geo"
-    [ "$dw $dh" = "$2 $3" ] && return 0
-    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window was drawn"
-    sleep 0.2
-  done
-  cp "$WORK/now.png" "$ARTEFACTS/$COMPOSITOR-not-drawn.png"
-  fail "no $2 x $3 window was drawn (changed: $geo; see $COMPOSITOR-not-drawn.png)"
 }
 
 # The window's part of the root picture ROOT at (X, Y), checked: inside the outline exactly the

@@ -32,7 +32,7 @@ sleep 1
 import -window root "$WORK/bare.png"
 slow_records
 start_wayland_game MAROVANE_SEED=7
-find_changed "$WORK/bare.png" 788 567
+find_drawn 788 567 "$WORK/bare.png"
 x0=$DRAWN_X y0=$DRAWN_Y
 echo "native window at ($x0, $y0)"
 sleep 0.5
@@ -50,7 +50,7 @@ xdotool mousemove $((x0 + 300)) $((y0 + 300))
 sleep 0.3
 drag_steps "$SX" "$SY"
 xdotool mousemove 5 5
-find_changed "$WORK/bare.png" 788 567
+find_drawn 788 567 "$WORK/bare.png"
 echo "dragged to ($DRAWN_X, $DRAWN_Y)"
 [ "$((DRAWN_X - x0)) $((DRAWN_Y - y0))" = "$((40 * SX)) $((25 * SY))" ] ||
   fail "native: the drag moved the window by ($((DRAWN_X - x0)), $((DRAWN_Y - y0)))"

@@ -24,6 +24,8 @@ check_shown() {  # check_shown WHEN
 sleep 1
 place
 echo "window at ($WX, $WY)"
+# weston's pointer in the corner, off the window.
+pointer_to 0 0
 check_shown start
 
 x0=$WX y0=$WY
