@@ -12,6 +12,8 @@ for tool in dpkg-deb dpkg-shlibdeps lintian python3; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 mkdir -p "$OUT"
+# A maintainer for this test's package only (a reserved example domain: it is never published).
+MAROVANE_MAINTAINER="Marovane package test <package-test@example.org>" \
 MAROVANE_JOBS=${MAROVANE_JOBS:-4} nice "$SOURCE/tools/package.sh" "$OUT/build" >"$OUT/package.log" 2>&1 ||
   fail "tools/package.sh: $(tail -n 20 "$OUT/package.log")"
 deb=$(tail -n1 "$OUT/package.log")

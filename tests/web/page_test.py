@@ -210,6 +210,29 @@ def check_scaled(page, ctx):
         page.b.send("Emulation.clearDeviceMetricsOverride")
 
 
+def check_narrow_bar(page, ctx):
+    """In a small window (700 x 500) the bar under the game wraps: every control in it is
+    whole inside the window."""
+    page.b.send("Emulation.setDeviceMetricsOverride", width=700, height=500,
+                deviceScaleFactor=1, mobile=False)
+    try:
+        page.open("seed=4", wait_ticks=False)
+        cut = page.b.evaluate(
+            "(() => { const out = [];"
+            " for (const e of document.querySelectorAll('#bar > *')) {"
+            "   if (e.hidden || e.classList.contains('grow') || !e.textContent.trim()) continue;"
+            "   const r = e.getBoundingClientRect();"
+            "   if (r.left < 0 || r.top < 0 || r.right > innerWidth + 0.5 || r.bottom > innerHeight + 0.5"
+            "       || e.scrollWidth > e.clientWidth + 1)"
+            "     out.push(e.textContent.trim() + ' at ' + [r.left, r.top, r.right, r.bottom].join(','));"
+            " } return out; })()")
+        assert not cut, "cut off in a 700 x 500 window: %s" % "; ".join(cut)
+        rows = page.b.evaluate("document.getElementById('bar').getBoundingClientRect().height")
+        return "every control of the bar whole at 700 x 500 (bar %g px high)" % rows
+    finally:
+        page.b.send("Emulation.clearDeviceMetricsOverride")
+
+
 def check_drag(page, ctx):
     """Dragging the skin moves the canvas on the page by the pointer's distance."""
     page.open("seed=4")
@@ -384,6 +407,25 @@ def check_no_burst(page, ctx):
     return "%d ticks in the first 300 ms after 3 s frozen" % (after - before)
 
 
+def check_first_tick(page, ctx):
+    """With a long stored interval (3000 ms) the first tick still comes at once: in the loop's
+    first step, the one that finishes the start-up after the first frame; the second waits the
+    interval."""
+    page.clear_storage()
+    page.store("[Sarn_sys.ini]\nspeed=3000\n")
+    page.open("seed=4", wait_ticks=False)
+    page.b.wait_for("marovane.firstTickAt > 0", 5, "the first tick")
+    step, ticks, after, took = page.b.evaluate(
+        "[marovane.firstTickStep, marovane.tickTimes.length,"
+        " marovane.firstTickAt - marovane.firstFrameAt, marovane.tickTimes[0]]")
+    assert page.probe()["speed"] == 3000, page.probe()["speed"]
+    assert step == 1, "the first tick came in step %d, not in the first one" % step
+    assert ticks == 1, "%d ticks within the first interval of 3000 ms" % ticks
+    page.clear_storage()
+    return "first tick in the first step, %.1f ms after the first frame (the step %.1f ms)" % (
+        after, took)
+
+
 CORRUPT = [
     ("binary junk", "\x00\xff\x13[[[=\n\x7f", 55),
     ("a hand-edited file (wrong check)", "[Sarn_sys.ini]\nsub1=5\ntotal1=99999\ncheck=12\nspeed=20\n", 20),
@@ -535,8 +577,10 @@ def check_no_storage(page, ctx):
 
 
 CHECKS = [check_first_frame, check_outside_press, check_keys, check_drag, check_scaled,
+          check_narrow_bar,
           check_catch_and_carry,
-          check_records, check_records_file_and_picture, check_corrupt_records, check_manual,
+          check_records, check_records_file_and_picture, check_corrupt_records, check_first_tick,
+          check_manual,
           check_minimise, check_no_burst, check_audio_idle, check_no_audio, check_no_storage]
 
 
