@@ -172,6 +172,11 @@ class TMarovaneFm : public GameState, public GamePictures {
   // ask GameHasFocus before they read the polled keys.
   void FormMouseDown(MouseButton button, bool shift, int x, int y);
   void FormMouseUp(MouseButton button, bool shift, int x, int y);
+  // What a left press at (x, y) would hit: a control's press kind (the stage buttons even
+  // while disabled), kPressDrag for the bare skin.
+  int LeftPressItem(int x, int y) const;
+  // Whether a left press at (x, y) would start a drag of the window now.
+  bool LeftPressDrags(int x, int y) const;
   void FormKeyDown(int key, bool shift);
   void SpinEdit1Change();
   void ClickAt(int x, int y, bool shift);
@@ -186,6 +191,8 @@ class TMarovaneFm : public GameState, public GamePictures {
   bool SpinEditKey(int key, bool shift);
   // A press while the speed editor is shown; true when the editor took it.
   bool SpinEditMouseDown(MouseButton button, int x, int y);
+  // Whether (x, y) lies on the shown speed editor.
+  bool SpinEditHit(int x, int y) const;
 
   // ---- hud/: stages and resets ----
   // SetStage at start-up and from the stage buttons; ResetChar from a label press and from a
