@@ -297,8 +297,28 @@ def check_small_screen(page, ctx):
             page.b.screenshot(os.path.join(ctx.shots, "small_screen_upright.png"))
         Finger(page.b).tap(*centre(page, "#play-upright"))
         page.b.wait_for("document.getElementById('turn').hidden", 5, "'Play upright' to close it")
-        return "sideways: the game at %.3f (the stage allows %.3f), controls and bar on screen; upright: %r" % (
-            scale, fits, text.strip().split("\n")[0])
+        # Played upright: the game across the screen, the controls beneath it.
+        upright = box(page, "#game")
+        pad, letgo = box(page, "#dpad"), box(page, "#letgo")
+        assert upright[2] >= 0.9 * 390 and upright[0] >= -0.5 and upright[0] + upright[2] <= 390.5, upright
+        for name, r in (("direction pad", pad), ("let-go button", letgo)):
+            assert r[1] >= upright[1] + upright[3] - 0.5 and r[1] + r[3] <= 844.5, (
+                "the %s %s is not beneath the game %s" % (name, r, upright))
+        if ctx.shots:
+            page.b.screenshot(os.path.join(ctx.shots, "small_screen_played_upright.png"))
+        # Turned back, the game fits again, whole on the stage.
+        page.b.send("Emulation.setDeviceMetricsOverride", width=844, height=390,
+                    deviceScaleFactor=3, mobile=True)
+        page.b.wait_for("document.getElementById('game').getBoundingClientRect().width < 0.8 * %d"
+                        % W, 5, "the game to fit the turned screen")
+        time.sleep(0.3)
+        game, stage = box(page, "#game"), box(page, "#stage")
+        assert game[0] >= stage[0] - 0.5 and game[1] >= stage[1] - 0.5 and \
+            game[0] + game[2] <= stage[0] + stage[2] + 0.5 and game[1] + game[3] <= stage[1] + stage[3] + 0.5, (
+                "turned back, the game %s lies off the stage %s" % (game, stage))
+        return ("sideways: the game at %.3f (the stage allows %.3f), controls and bar on screen; upright: %r,"
+                " then played upright at %.3f with the controls beneath; turned back, whole on the stage") % (
+            scale, fits, text.strip().split("\n")[0], upright[2] / W)
     finally:
         desktop_again(page)
 
