@@ -31,11 +31,13 @@ std::string IniWriteInt(std::string_view text, std::string_view section, std::st
                         int32_t value);
 
 // An INI text split into lines once, for many reads and writes. A UTF-8 byte-order mark at the
-// start is read past and written back.
+// start is read past and written back, and so are replacement characters there (U+FFFD: what a
+// stray byte in front of the header becomes once the text has passed through a decoder).
 class IniDocument {
  public:
   explicit IniDocument(std::string text);
   std::optional<std::string> Get(std::string_view section, std::string_view key) const;
+  bool HasSection(std::string_view section) const;
   int32_t GetInt(std::string_view section, std::string_view key, int32_t fallback) const;
   // As IniWriteString: the key's line replaced or added, every other line kept.
   void Set(std::string_view section, std::string_view key, std::string_view value);
@@ -52,7 +54,7 @@ class IniDocument {
   };
   Span Find(std::string_view section) const;
 
-  bool bom_ = false;
+  std::string lead_;  // the byte-order marks and replacement characters at the start
   std::string newline_ = "\n";  // for added lines: the file's own
   std::vector<Line> lines_;
 };

@@ -70,6 +70,11 @@ class RecordingPlatform : public Platform {
   FileRead ReadFile(const std::string& path, size_t maxBytes) override {
     return inner_.ReadFile(path, maxBytes);
   }
+  bool UpdateFile(const std::string& path, size_t maxBytes, const FileUpdate& update,
+                  std::string& error) override {
+    return inner_.UpdateFile(path, maxBytes, update, error);
+  }
+  bool MakeUserDataDir() override { return inner_.MakeUserDataDir(); }
   bool ReplaceFile(const std::string& path, std::string_view bytes,
                    std::string& error) override {
     return inner_.ReplaceFile(path, bytes, error);

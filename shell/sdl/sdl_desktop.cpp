@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -152,7 +153,7 @@ void SdlPlatform::StartSaveDialog(const std::string& suggestedPath) {
 // nothing, and the player is told where.
 void SdlPlatform::FinishDialogWithoutProgram(const std::string& suggestedPath) {
   std::string dir = PicturesDir();
-  if (dir.empty()) dir = UserDataDir();
+  if (dir.empty() && MakeUserDataDir()) dir = UserDataDir();
   if (dir.empty()) dir = ExecutableDir();
   const std::string path = FreeNameIn(dir, suggestedPath);
   ShowMessage("No file dialog (zenity or kdialog) is installed, so the picture is saved as\n" +
@@ -238,12 +239,26 @@ std::string SdlPlatform::ExecutableDir() {
   return dir;
 }
 
+// $XDG_DATA_HOME/Marovane/, else ~/.local/share/Marovane/ (where SDL's preference path
+// lies, which would make the folders at once, even when the game never writes there).
 std::string SdlPlatform::UserDataDir() {
-  char* pref = SDL_GetPrefPath("", "Marovane");
-  if (!pref) return {};
-  std::string dir = pref;
-  SDL_free(pref);
-  return dir;
+  if (const char* d = std::getenv("XDG_DATA_HOME"); d && *d)
+    return std::string(d) + (std::string(d).back() == '/' ? "" : "/") + "Marovane/";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + (std::string(home).back() == '/' ? "" : "/") +
+           ".local/share/Marovane/";
+  return {};
+}
+
+// The folder and any missing parent, private to the player as the preference path makes it.
+bool SdlPlatform::MakeUserDataDir() {
+  const std::string dir = UserDataDir();
+  if (dir.empty()) return false;
+  for (size_t at = dir.find('/', 1); at != std::string::npos; at = dir.find('/', at + 1)) {
+    const std::string part = dir.substr(0, at);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return true;
 }
 
 }  // namespace marovane

@@ -74,12 +74,17 @@ class SdlPlatform : public Platform {
   void WarnAhead(const std::string& line) override;
   std::string ExecutableDir() override;
   std::string UserDataDir() override;
+  bool MakeUserDataDir() override;
   FileRead ReadFile(const std::string& path, size_t maxBytes) override {
     return host::ReadFile(path, maxBytes);
   }
   bool ReplaceFile(const std::string& path, std::string_view bytes,
                    std::string& error) override {
     return host::ReplaceFile(path, bytes, error);
+  }
+  bool UpdateFile(const std::string& path, size_t maxBytes, const FileUpdate& update,
+                  std::string& error) override {
+    return host::UpdateFile(path, maxBytes, update, error);
   }
   bool FileExists(const std::string& path) override { return host::FileExists(path); }
   bool DirAcceptsWrites(const std::string& dir) override { return host::DirAcceptsWrites(dir); }

@@ -6,6 +6,9 @@
 #include <process.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cwctype>
+#include <cwchar>
 
 #include "shell/host_files.h"
 #include "shell/paths.h"
@@ -132,6 +135,31 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& e
     return fail("cannot rename onto");
   Allowed(hook, path, WriteStep::SyncDir);  // nothing more to flush here
   return true;
+}
+
+// Copies of the game updating the same file take turns through a named mutex of this session,
+// named after the file's full path; one held too long is not waited for without end.
+bool UpdateFile(const std::string& path, size_t maxBytes, const FileUpdate& update,
+                std::string& error, const WriteHook& hook) {
+  std::wstring full = FileApiPath(path);
+  std::wstring absolute(GetFullPathNameW(full.c_str(), 0, nullptr, nullptr), L'\0');
+  absolute.resize(GetFullPathNameW(full.c_str(), static_cast<DWORD>(absolute.size()),
+                                   absolute.data(), nullptr));
+  uint64_t hash = 1469598103934665603u;  // FNV-1a over the path, without regard to case
+  for (wchar_t ch : absolute.empty() ? full : absolute) {
+    hash ^= static_cast<uint64_t>(towlower(ch));
+    hash *= 1099511628211u;
+  }
+  wchar_t name[64];
+  swprintf(name, 64, L"Local\\Marovane-records-%016llx", static_cast<unsigned long long>(hash));
+  HANDLE mutex = CreateMutexW(nullptr, FALSE, name);
+  const bool held = mutex && WaitForSingleObject(mutex, 3000) != WAIT_TIMEOUT;
+  const FileRead current = ReadFile(path, maxBytes);
+  const std::optional<std::string> bytes = update(current, error);
+  const bool ok = bytes && ReplaceFile(path, *bytes, error, hook);
+  if (held) ReleaseMutex(mutex);
+  if (mutex) CloseHandle(mutex);
+  return ok;
 }
 
 FileRead ReadFile(const std::string& path, size_t maxBytes) {
