@@ -66,6 +66,22 @@ std::string FreeNameIn(const std::string& dir, const std::string& suggested) {
   return candidate;
 }
 
+// The game ignores SIGPIPE; the programs it starts get the default back.
+struct SpawnAttributes {
+  posix_spawnattr_t a;
+  SpawnAttributes() {
+    posix_spawnattr_init(&a);
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    posix_spawnattr_setsigdefault(&a, &pipe);
+    posix_spawnattr_setflags(&a, POSIX_SPAWN_SETSIGDEF);
+  }
+  ~SpawnAttributes() { posix_spawnattr_destroy(&a); }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+};
+
 }  // namespace
 
 // --- the desktop ---
@@ -80,7 +96,8 @@ void SdlPlatform::OpenDocument(const std::string& path) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   pid_t pid = -1;
-  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv, environ);
+  SpawnAttributes attr;
+  const int rc = posix_spawnp(&pid, argv[0], &actions, &attr.a, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     TellCannotOpen(path, rc == ENOENT ? "xdg-open is not installed"
@@ -122,7 +139,8 @@ bool SdlPlatform::SpawnDialog(const std::vector<std::string>& args) {
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   pid_t pid = -1;
-  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  SpawnAttributes attr;
+  const int rc = posix_spawnp(&pid, argv[0], &actions, &attr.a, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
   if (rc != 0) {
@@ -208,11 +226,18 @@ bool SdlPlatform::PollDialog(Event& e) {
   return true;
 }
 
+// Once a close signal has come nobody waits for a box: the text goes to stderr. A signal
+// that comes while the box is shown closes it (MessageBoxWatch), and the text goes there too.
 void SdlPlatform::ShowMessage(const std::string& text) {
   SDL_Window* parent =
       window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) ? window_ : nullptr;
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Marovane", text.c_str(), parent) != 0)
-    std::fprintf(stderr, "Marovane: %s\n", text.c_str());
+  bool shown = false;
+  if (!CloseSignalled()) {
+    const MessageBoxWatch watch;
+    shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Marovane", text.c_str(),
+                                     parent) == 0;
+  }
+  if (!shown) std::fprintf(stderr, "Marovane: %s\n", text.c_str());
 }
 
 void SdlPlatform::Warn(const std::string& line) {

@@ -39,6 +39,8 @@ class SdlPlatform : public Platform {
   // must be off (SDL_HINT_NO_SIGNAL_HANDLERS before SDL_Init): they report SIGINT and SIGTERM
   // as a quit that looks like the player's.
   static void CatchCloseSignals();
+  // Whether a close signal has come.
+  static bool CloseSignalled();
   // Called once when the connection to the X display is lost, before the program ends with
   // status 1: the game saves what it must there (the display cannot be used any more).
   void OnDisplayLost(std::function<void()> save);
@@ -119,6 +121,14 @@ class SdlPlatform : public Platform {
   void MergePads(InputSample& in);
   void PollVirtualPad();
   void TellCannotOpen(const std::string& path, const std::string& reason);
+  // While one lives, the process SDL forks for a message box is ended by a close signal and
+  // by the game's end (sdl_input.cpp).
+  struct MessageBoxWatch {
+    MessageBoxWatch();
+    ~MessageBoxWatch();
+    MessageBoxWatch(const MessageBoxWatch&) = delete;
+    MessageBoxWatch& operator=(const MessageBoxWatch&) = delete;
+  };
 
  protected:
   // Nanoseconds since the system started: the millisecond counter's clock.
