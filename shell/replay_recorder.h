@@ -32,6 +32,8 @@ class RecordingPlatform : public Platform {
   // Writes what is still pending; the destructor does it too.
   void Finish();
   bool Recording() const { return out_.is_open(); }
+  // Whether everything recorded so far reached the file.
+  bool Written() const { return out_.is_open() && !out_.fail(); }
 
   void CreateWindow(int w, int h, const std::string& title) override {
     inner_.CreateWindow(w, h, title);
