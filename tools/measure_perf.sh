@@ -13,6 +13,7 @@
 #   Set MAROVANE_PIN=CPU to pin everything to one core (taskset).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+source "$here/tools/lib/x.sh"
 game=$(realpath "${1:-$here/build-rel/marovane}")
 secs=${2:-60}
 runs=${3:-15}
@@ -22,7 +23,6 @@ pin=()
 [ -n "${MAROVANE_PIN:-}" ] && pin=(taskset -c "$MAROVANE_PIN")
 
 work=$(mktemp -d)
-xvfb_pid=
 game_pid=
 stop() {
   [ -n "$1" ] || return 0
@@ -31,7 +31,7 @@ stop() {
 }
 cleanup() {
   stop "$game_pid"
-  stop "$xvfb_pid"
+  x_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -42,10 +42,7 @@ $cxx -O2 -o "$work/exec_timed" "$here/tools/perf/exec_timed.cpp"
 $cxx -O2 -o "$work/bare_window" "$here/tools/perf/bare_window.cpp" $(pkg-config --cflags --libs sdl2)
 $cxx -O2 -o "$work/decode_floor" "$here/tools/perf/decode_floor.cpp" -ljpeg
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")"
+x_start "$work"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 mkdir -p "$work/quiet" "$work/music"
@@ -106,10 +103,7 @@ play() {
   local dir=$1 what=$2
   (cd "$dir" && MAROVANE_TICKLOG="$work/ticks.log" exec "${pin[@]}" ./marovane 2>"$work/stderr") &
   game_pid=$!
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name '^Marovane$' >/dev/null 2>&1 && break
-    sleep 0.1
-  done
+  x_wait_window '^Marovane$' 10 "$game_pid" >/dev/null || true
   sleep "$warmup"
   local cpu wall share peak
   read -r cpu wall share <<<"$(cpu_over_secs "$game_pid")"

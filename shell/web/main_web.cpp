@@ -4,11 +4,13 @@
 // desktop's message loop does, then says how long the page may wait before the next one.
 #include <emscripten/emscripten.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include "app/lunko_u.h"
 #include "gfx/resources.h"
+#include "shell/web/page_interface.h"
 #include "shell/web/web_platform.h"
 
 namespace {
@@ -21,6 +23,7 @@ std::unique_ptr<marovane::TMarovaneFm> g_fm;
 bool g_running = false;
 bool g_startupPending = false;  // FinishStartup is due before the first step's work
 std::string g_probe;
+std::string g_interface;
 
 void Push(const Event& e) {
   if (g_running) g_plat->PushEvent(e);
@@ -74,12 +77,12 @@ EMSCRIPTEN_KEEPALIVE int mv_step() {
   return -1;
 }
 
-// type 0 press, 1 release, 2 move; button 0 left, 1 middle, 2 right (the DOM's numbering).
-EMSCRIPTEN_KEEPALIVE void mv_mouse(int type, int button, int shift, int x, int y) {
+// action: an index of page::kMouseActions; button 0 left, 1 middle, 2 right (the DOM's
+// numbering).
+EMSCRIPTEN_KEEPALIVE void mv_mouse(int action, int button, int shift, int x, int y) {
+  if (action < 0 || action >= static_cast<int>(std::size(marovane::page::kMouseActions))) return;
   Event e;
-  e.type = type == 0 ? Event::Type::MouseDown
-           : type == 1 ? Event::Type::MouseUp
-                       : Event::Type::MouseMove;
+  e.type = marovane::page::kMouseActions[action].type;
   e.button = ButtonOf(button);
   e.shift = shift != 0;
   e.x = x;
@@ -95,7 +98,7 @@ EMSCRIPTEN_KEEPALIVE void mv_key(int key, int shift) {
   Push(e);
 }
 
-// Bit n set: PolledKey n (left, right, up, down, space) is held.
+// Bit n set: polled key n of page::kPolledKeys is held.
 EMSCRIPTEN_KEEPALIVE void mv_keys_held(unsigned bits) {
   if (g_plat) g_plat->SetHeldKeys(bits);
 }
@@ -104,15 +107,34 @@ EMSCRIPTEN_KEEPALIVE void mv_focus(int focus) {
   if (g_plat) g_plat->SetFocus(focus != 0);
 }
 
-// 0 close, 1 paint, 2 restored, 3 the music ended, 4 minimised (or the page hidden).
+// what: an index of page::kSignals.
 EMSCRIPTEN_KEEPALIVE void mv_signal(int what) {
+  if (what < 0 || what >= static_cast<int>(std::size(marovane::page::kSignals))) return;
   Event e;
-  e.type = what == 0   ? Event::Type::Close
-           : what == 1 ? Event::Type::Paint
-           : what == 2 ? Event::Type::Restored
-           : what == 3 ? Event::Type::MusicEnded
-                       : Event::Type::Minimised;
+  e.type = marovane::page::kSignals[what].type;
   Push(e);
+}
+
+// The tables of page_interface.h as JSON, for the page: {"signals": {name: index}, "mouse":
+// {name: index}, "polled": {name: bit}, "keys": {name: code}, "host": [method, ...]}.
+EMSCRIPTEN_KEEPALIVE const char* mv_page_interface() {
+  namespace page = marovane::page;
+  if (!g_interface.empty()) return g_interface.c_str();
+  std::string signals, mouse, polled, keys, host;
+  auto add = [](std::string& list, const char* name, const std::string& value) {
+    list += (list.empty() ? "\"" : ",\"") + std::string(name) + "\"" + value;
+  };
+  for (size_t i = 0; i < std::size(page::kSignals); ++i)
+    add(signals, page::kSignals[i].name, ":" + std::to_string(i));
+  for (size_t i = 0; i < std::size(page::kMouseActions); ++i)
+    add(mouse, page::kMouseActions[i].name, ":" + std::to_string(i));
+  for (size_t i = 0; i < std::size(page::kPolledKeys); ++i)
+    add(polled, page::kPolledKeys[i], ":" + std::to_string(i));
+  for (const page::KeyCode& k : page::kKeyCodes) add(keys, k.name, ":" + std::to_string(k.code));
+  for (const char* m : page::kHostMethods) add(host, m, "");
+  g_interface = "{\"signals\":{" + signals + "},\"mouse\":{" + mouse + "},\"polled\":{" + polled +
+                "},\"keys\":{" + keys + "},\"host\":[" + host + "]}";
+  return g_interface.c_str();
 }
 
 // The clock reading that started the last tick: the page sees from it whether a step ticked.

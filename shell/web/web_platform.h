@@ -1,6 +1,6 @@
 // The Platform interface in a web page: the window is a canvas, the clock performance.now(),
 // sound Web Audio, the records localStorage, documents new tabs and the saved picture a
-// download. The page's script (web/page.js) does the browser's side of each call through the
+// download. The page's scripts (web/) do the browser's side of each call through the
 // functions of host_imports.h; input reaches the game through Push* from shell/web/main_web.cpp.
 #pragma once
 

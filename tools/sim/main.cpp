@@ -20,6 +20,8 @@
 #include "testkit/stand_in_catalogue.h"
 #include "tools/sim/png_file.h"
 #include "tools/sim/soak.h"
+#include "app/game_state.h"
+#include "hud/skin_layout.h"
 
 namespace marovane {
 namespace {
@@ -39,6 +41,7 @@ struct SimOptions {
   bool print = false;
   bool standIn = false;
   bool soak = false;
+  bool skinLayout = false;
 };
 
 const char* const kUsage =
@@ -58,7 +61,8 @@ const char* const kUsage =
     "                    every tick; without --dir, a fresh directory whose records\n"
     "                    unlock every control\n"
     "  --stand-in-art    plain stand-in pictures and clips of the right sizes instead of the\n"
-    "                    built-in art (for running before the art exists)\n";
+    "                    built-in art (for running before the art exists)\n"
+    "  --skin-layout     print the skin's boxes (name left top w h), for window tests, and end\n";
 
 bool ParseTickList(const std::string& text, std::set<int>& out) {
   std::stringstream in(text);
@@ -84,6 +88,10 @@ bool ParseArgs(int argc, char** argv, SimOptions& o) {
     const char* v = nullptr;
     if (a == "--print" || a == "--stand-in-art" || a == "--soak") {
       (a == "--print" ? o.print : a == "--soak" ? o.soak : o.standIn) = true;
+      continue;
+    }
+    if (a == "--skin-layout") {
+      o.skinLayout = true;
       continue;
     }
     if (a == "--help" || a == "-h") return false;
@@ -319,6 +327,19 @@ int Run(const SimOptions& o) {
   return ok ? 0 : 1;
 }
 
+// The boxes window tests press or read, in window pixels at scale 1; a point is a 1 x 1 box.
+void PrintSkinLayout() {
+  const SkinBox boxes[] = {{0, 0, skin::kWidth, skin::kHeight}, {ViewLeft, ViewTop, ViewW, ViewH},
+                           skin::kMinimise, skin::kClose, skin::kManual, skin::kNextBtn,
+                           skin::kPrevBtn, skin::kSpinEdit,
+                           {skin::kParkPoint.x, skin::kParkPoint.y, 1, 1}};
+  const char* const names[] = {"window", "view", "minimise", "close", "manual",
+                               "next", "prev", "spin_edit", "park"};
+  for (size_t i = 0; i < std::size(boxes); ++i)
+    std::cout << names[i] << ' ' << boxes[i].left << ' ' << boxes[i].top << ' ' << boxes[i].w
+              << ' ' << boxes[i].h << '\n';
+}
+
 }  // namespace
 }  // namespace marovane
 
@@ -327,6 +348,10 @@ int main(int argc, char** argv) {
   if (!marovane::ParseArgs(argc, argv, o)) {
     std::cerr << marovane::kUsage;
     return 2;
+  }
+  if (o.skinLayout) {
+    marovane::PrintSkinLayout();
+    return 0;
   }
   return marovane::Run(o);
 }
