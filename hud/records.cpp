@@ -99,6 +99,24 @@ std::optional<Counters> CheckedCounters(const std::string& text) {
 
 int32_t TMarovaneFm::RecordsCheck() { return CheckOf(Sub, Total); }
 
+RecordsSummary SummariseRecords(const std::string& bytes) {
+  RecordsSummary s;
+  if (bytes.size() > kRecordsLimit)
+    s.refusal = "it is larger than " + std::to_string(kRecordsLimit >> 10) + " KB";
+  else if (bytes.empty())
+    s.refusal = "it is empty";
+  else if (bytes.find('\0') != std::string::npos)
+    s.refusal = "it is not text (a picture or a program, perhaps)";
+  else if (!IniDocument(bytes).HasSection(IniName))
+    s.refusal = std::string("it holds no [") + IniName + "] section";
+  if (!s.refusal.empty()) return s;
+  if (const std::optional<Counters> k = CheckedCounters(bytes)) {
+    s.checked = true;
+    for (int c = 1; c <= CharCount; ++c) s.totals[static_cast<size_t>(c - 1)] = k->total[c];
+  }
+  return s;
+}
+
 int TMarovaneFm::RankOf(int32_t t) {
   if (t < 0) return kTopRank;  // outside every row of the table
   int level = 0;

@@ -2,6 +2,7 @@
 // LoadRecords reads the file with these at start-up and SaveRecords writes it back at close.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,6 +30,16 @@ std::string IniWriteString(std::string_view text, std::string_view section, std:
                            std::string_view value);
 std::string IniWriteInt(std::string_view text, std::string_view section, std::string_view key,
                         int32_t value);
+
+// What a file offered as records holds (the page's "Load records..." asks before replacing
+// the stored ones): why it is no records file, empty when it is one; and the three totals the
+// game would read from it, zeros when its check fails (`checked` false).
+struct RecordsSummary {
+  std::string refusal;
+  std::array<int32_t, 3> totals{};
+  bool checked = false;
+};
+RecordsSummary SummariseRecords(const std::string& bytes);
 
 // An INI text split into lines once, for many reads and writes. A UTF-8 byte-order mark at the
 // start is read past and written back, and so are replacement characters there (U+FFFD: what a

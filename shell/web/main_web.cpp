@@ -10,6 +10,7 @@
 
 #include "app/lunko_u.h"
 #include "gfx/resources.h"
+#include "hud/records.h"
 #include "shell/web/page_interface.h"
 #include "shell/web/web_platform.h"
 
@@ -24,6 +25,7 @@ bool g_running = false;
 bool g_startupPending = false;  // FinishStartup is due before the first step's work
 std::string g_probe;
 std::string g_interface;
+std::string g_summary;
 
 void Push(const Event& e) {
   if (g_running) g_plat->PushEvent(e);
@@ -135,6 +137,19 @@ EMSCRIPTEN_KEEPALIVE const char* mv_page_interface() {
   g_interface = "{\"signals\":{" + signals + "},\"mouse\":{" + mouse + "},\"polled\":{" + polled +
                 "},\"keys\":{" + keys + "},\"host\":[" + host + "]}";
   return g_interface.c_str();
+}
+
+// What `size` bytes offered as a records file hold, as JSON for the page: {"refusal": why it
+// is not one ("" when it is), "checked": 0 or 1, "totals": [t1, t2, t3]}. The reason is plain
+// text of the game's own, without quotes or backslashes.
+EMSCRIPTEN_KEEPALIVE const char* mv_records_summary(const uint8_t* bytes, int size) {
+  const marovane::RecordsSummary s = marovane::SummariseRecords(
+      size > 0 ? std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size))
+               : std::string());
+  g_summary = "{\"refusal\":\"" + s.refusal + "\",\"checked\":" + (s.checked ? "1" : "0") +
+              ",\"totals\":[" + std::to_string(s.totals[0]) + "," + std::to_string(s.totals[1]) +
+              "," + std::to_string(s.totals[2]) + "]}";
+  return g_summary.c_str();
 }
 
 // The clock reading that started the last tick: the page sees from it whether a step ticked.
