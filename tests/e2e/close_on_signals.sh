@@ -8,7 +8,8 @@
 GAME=$1
 source "$(dirname "$0")/lib.sh"
 start_x
-export HOME=$WORK/home XDG_DATA_HOME=
+export HOME=$WORK/home
+unset XDG_DATA_HOME
 mkdir -p "$HOME"
 user_records=$HOME/.local/share/Marovane/Sarn_sys.ini
 for sig in TERM INT HUP QUIT; do
