@@ -193,7 +193,8 @@ class TMarovaneFm : public GameState, public GamePictures {
 
   // ---- hud/: scoring and records ----
   // AddPoints from the scoring stamps and the ready sequence's awards; LoadRecords and RankOf
-  // at start-up; SaveRecords at close.
+  // at start-up; SaveRecords when a stage is cleared, when the window is minimised and at
+  // close.
   void AddPoints(int c, int32_t n);
   void LoadRecords();
   // Writes the records where they belong. `atClose` false: a save during play (a stage

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything, and runs every test: the normal build, the
 # sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer), the window tests under Xvfb,
-# the resource checkers, a short soak, short fuzzing runs, the Windows build under Wine and
-# the browser build. Every stage runs even when one before it failed; the last line counts
-# the tests of all of them ("N passed, N failed"), and the status is non-zero when any failed.
+# the resource checkers, the install tests, a short soak, short fuzzing runs, the Windows build
+# under Wine and the browser build (its suite under node and its page in headless Chromium).
+# Every stage runs even when one before it failed; the last line counts the tests of all of
+# them ("N passed, N failed"), and the status is non-zero when any failed.
 # MAROVANE_LONG=1 adds the long suite (label long: 500 starts of the game under X load, and
 # 600 kill -9 trials of the records' saves).
 set -uo pipefail
@@ -25,6 +26,8 @@ mkdir -p "$logs"
 # program that honours it, the caches of the programs they start), removed at the end with
 # any folder the run left empty in the home folder.
 run_tmp=$(mktemp -d /tmp/marovane-test.XXXXXX)
+# Open to every user as /tmp is: some tests run the game as another user (nobody).
+chmod 1777 "$run_tmp"
 export TMPDIR=$run_tmp XDG_CACHE_HOME=$run_tmp/cache
 home_dirs() { find "$HOME" -xdev -mindepth 1 -maxdepth 4 -type d 2>/dev/null | LC_ALL=C sort; }
 home_dirs >"$run_tmp/home-before"

@@ -83,23 +83,14 @@ if testing && [ ! -f "$deps/lib/libgtest.a" ]; then
 fi
 
 # --- the tune, rendered once with FluidR3 (MIT licence) and compressed to Opus ---
-soundfont=/usr/share/sounds/sf2/FluidR3_GM.sf2
-# At fluidsynth's default gain (0.2) this tune peaks at a sixth of full scale; 0.6 brings the
-# peak near half, unclipped.
-gain=0.6 rate=48000 kbps=48
 midi=$root/assets/Lunko.mid
 music=""
 if [ -f "$midi" ]; then
-  key=$(cat "$midi" <(echo "$soundfont $gain $rate $kbps") | sha256sum | cut -c1-16)
+  key=$(cat "$midi" tools/render_tune.sh | sha256sum | cut -c1-16)
   music=$cache/Lunko-$key.opus
   if [ ! -f "$music" ]; then
-    echo "Rendering the tune with $(basename "$soundfont")"
-    tmp=$(mktemp -d)
-    # -q quiet, -n no MIDI input, -i no shell, -F render to a file.
-    nice fluidsynth -q -n -i -g "$gain" -r "$rate" -F "$tmp/Lunko.wav" "$soundfont" "$midi" >/dev/null
-    nice opusenc --quiet --bitrate "$kbps" --music "$tmp/Lunko.wav" "$tmp/Lunko.opus"
-    mv "$tmp/Lunko.opus" "$music"
-    rm -rf "$tmp"
+    echo "Rendering the tune with FluidR3_GM.sf2"
+    nice tools/render_tune.sh "$midi" "$music" 48000
   fi
 fi
 
@@ -127,15 +118,10 @@ cp assets/Manual.txt "$out/Manual.txt"
 /usr/bin/python3 tools/png_to_ico.py "$out/favicon.ico" assets/icon/marovane-32.png assets/icon/marovane-48.png
 if [ -n "$music" ]; then
   cp "$music" "$out/Lunko.opus"
+  cp "$music.LICENSE.txt" "$out/Lunko.opus.LICENSE.txt"
   # The game looks for its tune as Lunko.mid: the page answers for the rendered file.
   sed -i 's|<meta name="marovane-files" content="Manual.txt">|<meta name="marovane-files" content="Manual.txt Lunko.mid">|' "$out/index.html"
   grep -q 'content="Manual.txt Lunko.mid"' "$out/index.html"
-  {
-    echo "Lunko.opus is the game's tune (assets/Lunko.mid) rendered with the Fluid (R3) General"
-    echo "MIDI SoundFont, Debian package fluid-soundfont-gm. The SoundFont's licence follows."
-    echo
-    cat /usr/share/doc/fluid-soundfont-gm/copyright
-  } >"$out/Lunko.opus.LICENSE.txt"
 fi
 echo "Built $out ($(du -sh "$out" | cut -f1))"
 

@@ -30,8 +30,10 @@
       throw e;
     }
     const t1 = performance.now();
+    const ticked = mod._mv_last_tick() !== before;
+    page.hooks.noteStep(ticked, t1);
     if (wait < 0) return finish();
-    if (mod._mv_last_tick() !== before) page.hooks.noteTick(t1 - t0, page.canvas.takePresentMs());
+    if (ticked) page.hooks.noteTick(t1 - t0, page.canvas.takePresentMs());
     // One step at most per timer call, however late it comes: a background tab's slowed
     // timer never brings a burst of ticks.
     timer = setTimeout(run, wait);

@@ -6,6 +6,9 @@
 
   const hooks = window.marovane = {
     firstFrameAt: 0,       // performance.now() when the first frame was on the canvas
+    firstTickAt: 0,        // performance.now() when the first tick had run
+    steps: 0,              // loop steps so far
+    firstTickStep: 0,      // the step (1 for the first) that ran the first tick
     startMs: 0,            // of which the game's start-up (after the module was loaded)
     tickTimes: [],         // milliseconds of each step that ran a tick
     presentTimes: [],      // of which putting the pixels on the canvas
@@ -27,6 +30,14 @@
       hooks.presentTimes.splice(0, TICK_TIMES_KEPT / 2);
     }
   }
+  // A step of the loop ended (at performance.now() `at`), with a tick or without.
+  function noteStep(ticked, at) {
+    ++hooks.steps;
+    if (ticked && !hooks.firstTickAt) {
+      hooks.firstTickAt = at;
+      hooks.firstTickStep = hooks.steps;
+    }
+  }
   function noteFirstFrame() {
     if (!hooks.firstFrameAt) hooks.firstFrameAt = performance.now();
   }
@@ -34,6 +45,7 @@
   page.hooks = {
     errors: hooks.errors,
     noteTick,
+    noteStep,
     noteFirstFrame,
     noteStartMs(ms) { hooks.startMs = ms; },
     noteEnded() { hooks.ended = true; },

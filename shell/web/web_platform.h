@@ -33,6 +33,9 @@ void ToCanvasPixels(const Bitmap& src, const std::vector<uint32_t>& alpha, const
 inline constexpr const char* kWebExeDir = "/marovane/";
 // A path the save dialog answers with: written, it becomes a download of that name.
 inline constexpr const char* kWebDownloadDir = "/downloads/";
+// What TickCount reads when the page has just loaded: past the largest tick interval (Speed is
+// 16-bit), so the first tick is due at once.
+inline constexpr uint64_t kTickCountStart = 65536;
 
 // The localStorage key of a file of the game's folder; nothing for any other path.
 std::optional<std::string> StorageKeyOf(const std::string& path);

@@ -67,79 +67,19 @@ def floor_cpu(page_dir, seconds):
 
 
 def native_game_figures(args, seconds=30, starts=7):
-    """The native game under a private Xvfb: exec to its first presented frame (median of
-    STARTS), and the median of its ticks with drawing and presentation over SECONDS of the same
-    steering as the page's (from its tick log)."""
+    """The native game under a private Xvfb (tools/native_figures.sh, the window tests'
+    harness): exec to its first presented frame (median of STARTS), and the median of its
+    ticks with drawing and presentation over SECONDS of the same steering as the page's."""
     if not args.native_game or not args.exec_timed:
         return None
-    work = tempfile.mkdtemp(prefix="marovane-native-")
-    r, w = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x800x24",
-                             "-nolisten", "tcp"], pass_fds=(w,),
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(w)
-    display = b""
-    while not display.endswith(b"\n"):
-        chunk = os.read(r, 16)
-        if not chunk:
-            raise RuntimeError("Xvfb did not start")
-        display += chunk
-    os.close(r)
-    env = dict(os.environ, DISPLAY=":" + display.decode().strip(), SDL_AUDIODRIVER="dummy",
-               HOME=work, XDG_DATA_HOME=os.path.join(work, "data"))
-    game = os.path.join(work, "marovane")
-    with open(args.native_game, "rb") as src, open(game, "wb") as f:
-        f.write(src.read())
-    os.chmod(game, 0o755)
-
-    def xdo(*a):
-        return subprocess.run(["xdotool"] + list(a), env=env, capture_output=True, text=True).stdout
-
-    try:
-        frames = []
-        log = os.path.join(work, "frame.log")
-        for _ in range(starts):
-            if os.path.exists(log):
-                os.remove(log)
-            p = subprocess.Popen([args.exec_timed, log, game], cwd=work,
-                                 env=dict(env, MAROVANE_FIRST_FRAME_LOG=log),
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            deadline = time.time() + 10
-            text = ""
-            while time.time() < deadline and "first-frame" not in text:
-                time.sleep(0.01)
-                text = open(log).read() if os.path.exists(log) else ""
-            p.terminate()
-            p.wait()
-            stamp = dict(line.split()[:2] for line in text.splitlines() if line.strip())
-            if "exec" in stamp and "first-frame" in stamp:
-                frames.append((int(stamp["first-frame"]) - int(stamp["exec"])) / 1e6)
-        ticks = os.path.join(work, "ticks.log")
-        p = subprocess.Popen([game], cwd=work, env=dict(env, MAROVANE_TICKLOG=ticks),
-                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wid = xdo("search", "--sync", "--onlyvisible", "--name", "^Marovane$").split()
-        geo = dict(l.split("=") for l in xdo("getwindowgeometry", "--shell", wid[0]).split())
-        xdo("mousemove", str(int(geo["X"]) + DRAG_SPOT[0]), str(int(geo["Y"]) + DRAG_SPOT[1]))
-        xdo("click", "1")
-        time.sleep(2)
-        t0, i = time.time(), 0
-        names = {"right": "Right", "down": "Down", "left": "Left", "up": "Up"}
-        while time.time() - t0 < seconds:
-            k = names[["right", "down", "left", "up"][i % 4]]
-            xdo("keydown", k)
-            time.sleep(1.5)
-            xdo("keyup", k)
-            i += 1
-        p.terminate()
-        p.wait()
-        work_ms = [int(line.split()[2]) / 1000 for line in open(ticks)
-                   if len(line.split()) >= 3 and int(line.split()[0]) >= 2000]
-        return {"first_frame": statistics.median(frames) if frames else None,
-                "tick": statistics.median(work_ms) if work_ms else None, "ticks": len(work_ms)}
-    finally:
-        xvfb.terminate()
-        xvfb.wait()
-        shutil.rmtree(work, ignore_errors=True)  # it holds a copy of the game
+    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools",
+                          "native_figures.sh")
+    out = subprocess.run([script, args.native_game, args.exec_timed, str(seconds), str(starts)],
+                         check=True, capture_output=True, text=True).stdout
+    got = dict(line.split() for line in out.splitlines() if len(line.split()) == 2)
+    number = lambda k: None if got.get(k, "nan") == "nan" else float(got[k])
+    return {"first_frame": number("first_frame_ms"), "tick": number("tick_ms"),
+            "ticks": int(got.get("ticks", 0))}
 
 
 def native_figures(args):

@@ -210,6 +210,29 @@ def check_scaled(page, ctx):
         page.b.send("Emulation.clearDeviceMetricsOverride")
 
 
+def check_narrow_bar(page, ctx):
+    """In a small window (700 x 500) the bar under the game wraps: every control in it is
+    whole inside the window."""
+    page.b.send("Emulation.setDeviceMetricsOverride", width=700, height=500,
+                deviceScaleFactor=1, mobile=False)
+    try:
+        page.open("seed=4", wait_ticks=False)
+        cut = page.b.evaluate(
+            "(() => { const out = [];"
+            " for (const e of document.querySelectorAll('#bar > *')) {"
+            "   if (e.hidden || e.classList.contains('grow') || !e.textContent.trim()) continue;"
+            "   const r = e.getBoundingClientRect();"
+            "   if (r.left < 0 || r.top < 0 || r.right > innerWidth + 0.5 || r.bottom > innerHeight + 0.5"
+            "       || e.scrollWidth > e.clientWidth + 1)"
+            "     out.push(e.textContent.trim() + ' at ' + [r.left, r.top, r.right, r.bottom].join(','));"
+            " } return out; })()")
+        assert not cut, "cut off in a 700 x 500 window: %s" % "; ".join(cut)
+        rows = page.b.evaluate("document.getElementById('bar').getBoundingClientRect().height")
+        return "every control of the bar whole at 700 x 500 (bar %g px high)" % rows
+    finally:
+        page.b.send("Emulation.clearDeviceMetricsOverride")
+
+
 def check_drag(page, ctx):
     """Dragging the skin moves the canvas on the page by the pointer's distance."""
     page.open("seed=4")
@@ -385,6 +408,25 @@ def check_no_burst(page, ctx):
     after = page.b.evaluate("marovane.tickTimes.length")
     assert after - before <= 8, "%d ticks in the 300 ms after 3 s frozen" % (after - before)
     return "%d ticks in the first 300 ms after 3 s frozen" % (after - before)
+
+
+def check_first_tick(page, ctx):
+    """With a long stored interval (3000 ms) the first tick still comes at once: in the loop's
+    first step, the one that finishes the start-up after the first frame; the second waits the
+    interval."""
+    page.clear_storage()
+    page.store("[Sarn_sys.ini]\nspeed=3000\n")
+    page.open("seed=4", wait_ticks=False)
+    page.b.wait_for("marovane.firstTickAt > 0", 5, "the first tick")
+    step, ticks, after, took = page.b.evaluate(
+        "[marovane.firstTickStep, marovane.tickTimes.length,"
+        " marovane.firstTickAt - marovane.firstFrameAt, marovane.tickTimes[0]]")
+    assert page.probe()["speed"] == 3000, page.probe()["speed"]
+    assert step == 1, "the first tick came in step %d, not in the first one" % step
+    assert ticks == 1, "%d ticks within the first interval of 3000 ms" % ticks
+    page.clear_storage()
+    return "first tick in the first step, %.1f ms after the first frame (the step %.1f ms)" % (
+        after, took)
 
 
 CORRUPT = [
@@ -669,6 +711,36 @@ def with_page_script(page, script, check):
         page.b.send("Page.removeScriptToEvaluateOnNewDocument", identifier=ident)
 
 
+def check_audio_idle(page, ctx):
+    """The audio context runs only while something sounds: with the music it stays running;
+    without it the context is suspended a few seconds after the last sound, resumed for a
+    clip (a middle-button press sounds one), and suspended again."""
+    page.open("seed=11")
+    page.click(*DRAG_SPOT)
+    page.b.wait_for("marovane.sound().music", 10, "the music")
+    time.sleep(4)
+    s = page.b.evaluate("marovane.sound()")
+    assert s["state"] == "running" and s["suspends"] == 0, "with the music playing: %s" % s
+
+    def check():
+        page.open("seed=11")
+        page.click(*DRAG_SPOT)
+        page.b.wait_for("marovane.sound().clips === 22", 10, "the clips to be decoded")
+        page.b.wait_for("marovane.sound().state === 'suspended'", 8, "the silent page's context to be suspended")
+        started = page.b.evaluate("marovane.sound().started")
+        page.press(*DRAG_SPOT, button="middle")
+        page.release(*DRAG_SPOT, button="middle")
+        page.b.wait_for("marovane.sound().started === %d && marovane.sound().state === 'running'"
+                        % (started + 1), 3, "the clip to resume the context")
+        page.b.wait_for("marovane.sound().state === 'suspended' && marovane.sound().suspends === 2", 8,
+                        "the context to be suspended again after the clip")
+        return "running with the music; without it suspended, resumed for a clip, suspended again"
+    # No music: its file cannot be fetched.
+    return with_page_script(page, "const f = window.fetch; window.fetch = (u, o) => "
+                            "String(u).includes('Lunko') ? Promise.reject(new Error('blocked')) : f(u, o);",
+                            check)
+
+
 def check_no_audio(page, ctx):
     """Without Web Audio the page says so and plays silently: clicks, keys and catches work."""
     def check():
@@ -713,11 +785,12 @@ def check_no_storage(page, ctx):
 
 
 CHECKS = [check_first_frame, check_outside_press, check_keys, check_drag, check_scaled,
+          check_narrow_bar,
           check_catch_and_carry,
-          check_records, check_records_file_and_picture, check_corrupt_records,
+          check_records, check_records_file_and_picture, check_corrupt_records, check_first_tick,
           check_load_refuses_other_files, check_two_tabs, check_junk_before_the_header,
           check_storage_full, check_manual,
-          check_minimise, check_no_burst, check_no_audio, check_no_storage]
+          check_minimise, check_no_burst, check_audio_idle, check_no_audio, check_no_storage]
 
 
 class Context:

@@ -111,3 +111,19 @@ arrows_move_view() {  # arrows_move_view WID SCALE MIN WORK
   echo "$n pixels of the view changed"
   [ "$n" -gt "$3" ] 2>/dev/null
 }
+
+# Milliseconds from the exec of PROGRAM, started in DIR through the exec_timed helper
+# (tools/perf/exec_timed.cpp) with PREFIX before it (taskset, for one), to the first frame it
+# presented (it notes it in MAROVANE_FIRST_FRAME_LOG); "nan" when none came within 5 s.
+first_frame_ms() {  # first_frame_ms DIR PROGRAM EXEC_TIMED [PREFIX...]
+  local dir=$1 prog=$2 timed=$3 log=$1/frame.log pid _
+  shift 3
+  rm -f "$log"
+  (cd "$dir" && MAROVANE_FIRST_FRAME_LOG="$log" exec "$@" "$timed" "$log" "$prog" >/dev/null 2>&1) &
+  pid=$!
+  for _ in $(seq 500); do grep -q '^first-frame' "$log" 2>/dev/null && break; sleep 0.01; done
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  awk '/^exec/ {e=$2} /^first-frame/ {f=$2} END {
+    if (f == "") print "nan"; else printf "%.1f\n", (f - e) / 1e6 }' "$log" 2>/dev/null || echo nan
+}

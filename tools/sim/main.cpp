@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -35,7 +36,7 @@ struct SimOptions {
   std::string scriptPath;
   bool replay = false;
   std::string dir;
-  std::string out = ".";
+  std::string out;  // empty: a fresh folder under the system's temporary one
   std::set<int> dumpAt, bmpAt, pngAt;
   std::string recordPath;
   bool print = false;
@@ -50,8 +51,10 @@ const char* const kUsage =
     "  --ticks N         game ticks to run (default: as far as the script goes)\n"
     "  --script FILE     input script (see docs/sim.md)\n"
     "  --replay FILE     a recorded session: its seed, input and clock\n"
-    "  --dir DIR         stands for the executable's directory (records, music, manual)\n"
-    "  --out DIR         where dumps and pictures go (default .)\n"
+    "  --dir DIR         stands for the executable's directory (records, music, manual;\n"
+    "                    default: an empty OUT/exe)\n"
+    "  --out DIR         where dumps and pictures go (default: a fresh folder in the\n"
+    "                    temporary folder, named on standard error)\n"
     "  --dump-at LIST    state dumps after these many ticks, e.g. 0,100,end: dump-T.txt\n"
     "  --bmp-at LIST     window-T.bmp and world-T.bmp at these ticks\n"
     "  --png-at LIST     window-T.png and world-T.png at these ticks\n"
@@ -273,6 +276,11 @@ int Run(const SimOptions& o) {
       return 2;
     }
   }
+  // Never the folder the simulator was started in: a run's records stay with its output.
+  if (dir.empty()) {
+    dir = (std::filesystem::path(o.out) / "exe").string();
+    if (!makeDir("exe", dir)) return 2;
+  }
   HeadlessGame game(o.standIn ? standInStore : EmbeddedResources(), script, dir, o.recordPath);
   if (!game.Start(seed)) {
     ReportPlatform(game.Plat());
@@ -352,6 +360,23 @@ int main(int argc, char** argv) {
   if (o.skinLayout) {
     marovane::PrintSkinLayout();
     return 0;
+  }
+  if (o.out.empty()) {
+    // A run without --out writes into a folder of its own, never into the source tree.
+    std::error_code ec;
+    const std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+    std::random_device random;
+    for (int tries = 0; !ec && o.out.empty() && tries < 100; ++tries) {
+      char name[32];
+      std::snprintf(name, sizeof name, "marovane-sim-%08x", static_cast<unsigned>(random()));
+      if (std::filesystem::create_directory(tmp / name, ec)) o.out = (tmp / name).string();
+    }
+    if (o.out.empty()) {
+      std::cerr << "marovane-sim: cannot make an output folder in the temporary folder"
+                << (ec ? ": " + ec.message() : std::string()) << "\n";
+      return 2;
+    }
+    std::cerr << "marovane-sim: output in " << o.out << "\n";
   }
   return marovane::Run(o);
 }
