@@ -297,12 +297,6 @@ bool TMarovaneFm::SaveRecords(bool atClose) {
   CharArray<int64_t> gain;
   for (int c = 1; c <= CharCount; ++c)
     gain[c] = (int64_t{Total[c]} - SavedTotal[c]) * kPointsPerUnit + (Sub[c] - SavedSub[c]);
-  const FileRead last = Plat.ReadFile(RecordsPath, kRecordsLimit);
-  const bool lastUsable = UsableRecords(last) && ReadsAsRecords(last.bytes);
-  const std::optional<Counters> lastCounters =
-      lastUsable ? CheckedCounters(last.bytes) : std::nullopt;
-  // The lines to keep when a place has no file yet: those of the last one, when it is records.
-  const std::string base = lastUsable ? last.bytes : std::string();
   const auto withRecords = [&](const std::string& target, const FileRead& now,
                                std::string& why) -> std::optional<std::string> {
     if (PresentButUnreadable(now)) {
@@ -313,9 +307,15 @@ bool TMarovaneFm::SaveRecords(bool atClose) {
       why = "it is a link to a file that is not a records file";
       return std::nullopt;
     }
-    std::optional<Counters> held = lastCounters;
-    if (target == RecordsPath) held = Readable(now) ? CheckedCounters(now.bytes) : std::nullopt;
+    // A place other than the last one (a fallback): the counters come from the file last read
+    // or written, and so do the lines to keep when this place has no file yet, when it is
+    // records.
+    const FileRead last =
+        target == RecordsPath ? now : Plat.ReadFile(RecordsPath, kRecordsLimit);
+    const bool lastUsable = UsableRecords(last) && ReadsAsRecords(last.bytes);
+    std::optional<Counters> held = lastUsable ? CheckedCounters(last.bytes) : std::nullopt;
     if (!held) held = Counters{SavedSub, SavedTotal};
+    const std::string base = lastUsable ? last.bytes : std::string();
     Counters k;
     for (int c = 1; c <= CharCount; ++c) {
       const int64_t points = std::max<int64_t>(

@@ -165,7 +165,10 @@ bool UpdateFile(const std::string& path, size_t maxBytes, const FileUpdate& upda
 FileRead ReadFile(const std::string& path, size_t maxBytes) {
   FileRead r;
   FileHandle file;
-  file.h = CreateFileW(FileApiPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+  // Shared for writing and deleting too: another copy of the game may replace the file while
+  // this one reads it (the reader keeps the old content whole).
+  file.h = CreateFileW(FileApiPath(path).c_str(), GENERIC_READ,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (!file.Valid()) {
     const DWORD code = GetLastError();

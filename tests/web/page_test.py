@@ -120,6 +120,29 @@ def steer_to_catch(page, timeout=60):
             page.hold(k, False)
 
 
+def carry_back_and_forth(page, caught, done, timeout):
+    """Carries the caught character three seconds one way, then the other, until `done` holds
+    for a probe or the time is up; the last probe."""
+    deadline = time.time() + timeout
+    direction = "left" if caught["x0"] > 769 else "right"
+    page.hold(direction)
+    switched = time.time()
+    try:
+        while time.time() < deadline:
+            p = page.probe()
+            if done(p):
+                return p
+            if time.time() - switched > 3:
+                page.hold(direction, False)
+                direction = "right" if direction == "left" else "left"
+                page.hold(direction)
+                switched = time.time()
+            time.sleep(0.1)
+    finally:
+        page.hold(direction, False)
+    return page.probe()
+
+
 def check_catch_and_carry(page, ctx):
     """A catch plays a voice clip (sound unlocked by the first click), and carrying stamps
     the world."""
@@ -140,24 +163,8 @@ def check_catch_and_carry(page, ctx):
                     "the music to start again after its end")
     view0 = page.view_pixels()
     # Carry left, then right, until stamps scored or the carry ends.
-    deadline = time.time() + 14
-    direction = "left" if caught["x0"] > 769 else "right"
-    page.hold(direction)
-    switched = time.time()
-    try:
-        while time.time() < deadline:
-            p = page.probe()
-            if p["active"] == 0 or any(p["sub%d" % c] for c in (1, 2, 3)):
-                break
-            if time.time() - switched > 3:
-                page.hold(direction, False)
-                direction = "right" if direction == "left" else "left"
-                page.hold(direction)
-                switched = time.time()
-            time.sleep(0.1)
-    finally:
-        page.hold(direction, False)
-    p = page.probe()
+    p = carry_back_and_forth(
+        page, caught, lambda p: p["active"] == 0 or any(p["sub%d" % c] for c in (1, 2, 3)), 14)
     assert p["cells"] > 0, "no cell was stamped: %s" % p
     assert page.view_pixels() != view0
     ctx.scored = p
@@ -517,29 +524,17 @@ class OtherTab:
 
 
 def carry_until_scored(page, timeout=20):
-    """Catches a character and carries it until a sub grows; the probe after."""
-    p0 = page.probe()
-    subs = lambda p: sum(p["sub%d" % c] + 1000 * p["total%d" % c] for c in (1, 2, 3))
-    caught = steer_to_catch(page)
-    direction = "left" if caught["x0"] > 769 else "right"
+    """Catches a character and carries it (again after a release) until a sub grows; the
+    probe then."""
+    points = lambda p: sum(p["sub%d" % c] + 1000 * p["total%d" % c] for c in (1, 2, 3))
+    before = points(page.probe())
     deadline = time.time() + timeout
-    page.hold(direction)
-    switched = time.time()
-    try:
-        while time.time() < deadline:
-            p = page.probe()
-            if subs(p) > subs(p0):
-                return p
-            if p["active"] == 0:
-                caught = steer_to_catch(page)
-            if time.time() - switched > 3:
-                page.hold(direction, False)
-                direction = "right" if direction == "left" else "left"
-                page.hold(direction)
-                switched = time.time()
-            time.sleep(0.1)
-    finally:
-        page.hold(direction, False)
+    while time.time() < deadline:
+        caught = steer_to_catch(page)
+        p = carry_back_and_forth(page, caught, lambda p: points(p) > before or p["active"] == 0,
+                                 deadline - time.time())
+        if points(p) > before:
+            return p
     raise AssertionError("nothing scored within %d s" % timeout)
 
 
