@@ -64,6 +64,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string HelpText() {
   return "Usage: marovane [--scale N]\n"
+         "       marovane --help | --version\n"
          "A small arcade game: catch one of the three roaming characters with the spiked\n"
          "ball, carry it, and every step it takes brings back the colours of a hidden\n"
          "painting.\n"
@@ -83,7 +84,7 @@ std::string VersionText() {
 }
 
 std::string MisuseText(const CommandLine& line) {
-  return "marovane: " + line.error + "; usage: marovane [--scale N] [--help] [--version]\n";
+  return "marovane: " + line.error + "; usage: marovane [--scale N] | --help | --version\n";
 }
 
 }  // namespace marovane

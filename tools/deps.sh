@@ -8,7 +8,7 @@ source tools/lib/apt.sh
 build=(build-essential pkg-config cmake ninja-build libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev
        libx11-dev libxext-dev zlib1g-dev
        libjpeg62-turbo-dev
-       fluid-soundfont-gm vorbis-tools)  # the tune's loop, rendered at build time
+       fluidsynth fluid-soundfont-gm vorbis-tools)  # the tune's loop, rendered at build time
 run=(timgm6mb-soundfont fluidsynth zenity xdg-utils)
 # dpkg-buildflags and dpkg-shlibdeps, and file for CPack's look at the executable.
 package=(dpkg-dev file)

@@ -23,12 +23,13 @@ rm -rf "$logs"
 mkdir -p "$logs"
 
 # What the tests make outside the clone goes into one temporary folder (TMPDIR for every
-# program that honours it, the caches of the programs they start), removed at the end with
+# program that honours it, the caches and settings of the programs they start: the browser,
+# the sound server's client, the window manager), removed at the end with
 # any folder the run left empty in the home folder.
 run_tmp=$(mktemp -d /tmp/marovane-test.XXXXXX)
 # Open to every user as /tmp is: some tests run the game as another user (nobody).
 chmod 1777 "$run_tmp"
-export TMPDIR=$run_tmp XDG_CACHE_HOME=$run_tmp/cache
+export TMPDIR=$run_tmp XDG_CACHE_HOME=$run_tmp/cache XDG_CONFIG_HOME=$run_tmp/config
 home_dirs() { find "$HOME" -xdev -mindepth 1 -maxdepth 4 -type d 2>/dev/null | LC_ALL=C sort; }
 home_dirs >"$run_tmp/home-before"
 finish() {

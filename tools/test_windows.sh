@@ -262,6 +262,19 @@ dialog_test() {
 dialog_test
 
 # --- 5. the real marovane.exe ---
+# After a press on the close box (WHAT): the game ends within 10 s, with Sarn_sys.ini written
+# beside the executable in DIR.
+closed_with_records() {  # closed_with_records WHAT DIR
+  for _ in $(seq 100); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$GAME_PID" 2>/dev/null; then
+    report FAIL "$1 ends the game" "still running"
+  elif [ -f "$2/Sarn_sys.ini" ]; then
+    report PASS "$1 ends the game and writes Sarn_sys.ini beside the executable"
+  else
+    report FAIL "$1 writes Sarn_sys.ini beside the executable" "$(ls "$2" | tr '\n' ' ')"
+  fi
+  game_stop
+}
 smoke() {
   local zip game shot_a shot_b wid x y w h
   zip=$(ls "$root"/build-windows-i686/marovane-win32.zip)
@@ -356,15 +369,7 @@ smoke() {
   xdotool mousemove $((x + cx)) $((y + cy)) mousedown 1
   sleep 0.5
   xdotool mouseup 1
-  for _ in $(seq 100); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$GAME_PID" 2>/dev/null; then
-    report FAIL "the close box ends the game" "still running"
-  elif [ -f "$game/Marovane/Sarn_sys.ini" ]; then
-    report PASS "the close box ends the game and writes Sarn_sys.ini beside the executable"
-  else
-    report FAIL "the close box writes Sarn_sys.ini beside the executable" "$(ls "$game/Marovane" | tr '\n' ' ')"
-  fi
-  game_stop
+  closed_with_records "the close box" "$game/Marovane"
   # The release closes the game, which cuts the clip: at least its first 200 ms must be there.
   if clip_in_capture z100 "$work/run/game.raw" 200 >"$work/run/game-clip.log"; then
     report PASS "the close box's press sounds z100 in the game (captured)"
@@ -416,15 +421,7 @@ scaled() {
     report FAIL "at scale 2 a drag moves the window by the pointer's move" "$out"
   fi
   click_window "$wid" 1 $(skin_point close 2)
-  for _ in $(seq 100); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$GAME_PID" 2>/dev/null; then
-    report FAIL "at scale 2 the doubled close box ends the game" "still running"
-  elif [ -f "$dir/Sarn_sys.ini" ]; then
-    report PASS "at scale 2 the doubled close box ends the game and writes the records"
-  else
-    report FAIL "at scale 2 the doubled close box writes the records" "no Sarn_sys.ini"
-  fi
-  game_stop
+  closed_with_records "at scale 2 the doubled close box" "$dir"
 
   # The same start (seed, no tick after the first) at scales 1 and 2.
   local s1=$work/run/scale1.png s2=$work/run/scale2.png diff
