@@ -695,19 +695,24 @@ TEST(HudRecords, AnInstalledGameKeepsItsRecordsInTheUserFolderAndCarriesAnOldFil
   }
 }
 
-TEST(HudRecords, AByteOrderMarkIsReadPastAndKept) {
-  const std::string saved = SavedFile({{7, 0, 0}}, {{250, 0, 0}}, 35);
-  TempDir dir;
-  dir.Write(kSection, "\xEF\xBB\xBF" + saved);
-  Started r(dir.path, "");
-  EXPECT_EQ(r.f->Total[1], 250);
-  EXPECT_EQ(r.f->Speed, 35);
-  r.f->Total[1] = 251;
-  ASSERT_TRUE(r.f->SaveRecords());
-  const std::string now = Records(dir);
-  EXPECT_EQ(now.rfind("\xEF\xBB\xBF[Sarn_sys.ini]\n", 0), 0u) << now;
-  EXPECT_EQ(now.find("[Sarn_sys.ini]"), now.rfind("[Sarn_sys.ini]")) << "one section: " << now;
-  EXPECT_EQ(LoadFrom(now).total[1], 251);
+// A byte-order mark, and what a stray byte before the header becomes in a decoded text
+// (U+FFFD, as the page's storage gives it back).
+TEST(HudRecords, AByteOrderMarkOrAReplacementCharacterIsReadPastAndKept) {
+  for (const std::string lead : {"\xEF\xBB\xBF", "\xEF\xBF\xBD", "\xEF\xBF\xBD\xEF\xBB\xBF"}) {
+    SCOPED_TRACE(::testing::PrintToString(lead));
+    const std::string saved = SavedFile({{7, 0, 0}}, {{250, 0, 0}}, 35);
+    TempDir dir;
+    dir.Write(kSection, lead + saved);
+    Started r(dir.path, "");
+    EXPECT_EQ(r.f->Total[1], 250);
+    EXPECT_EQ(r.f->Speed, 35);
+    r.f->AddPoints(1, 1000);
+    ASSERT_TRUE(r.f->SaveRecords());
+    const std::string now = Records(dir);
+    EXPECT_EQ(now.rfind(lead + "[Sarn_sys.ini]\n", 0), 0u) << now;
+    EXPECT_EQ(now.find("[Sarn_sys.ini]"), now.rfind("[Sarn_sys.ini]")) << "one section: " << now;
+    EXPECT_EQ(LoadFrom(now).total[1], 251);
+  }
 }
 
 TEST(HudRecords, SavesDuringPlayWriteWhatTheCloseWouldAndUnlockNothing) {
@@ -1024,23 +1029,6 @@ TEST(HudRecords, TheUserFolderIsMadeOnlyWhenSomethingIsWrittenThere) {
   ASSERT_TRUE(s.f->SaveRecords());
   EXPECT_EQ(s.f.plat.userDataDirMade, 1);
   EXPECT_TRUE(std::filesystem::exists(userDir + kSection));
-}
-
-TEST(HudRecords, ReplacementCharactersBeforeTheHeaderAreReadPastAndKept) {
-  const std::string good = SavedFile({{1, 2, 3}}, {{40, 50, 60}}, 30);
-  TempDir dir;
-  dir.Write(kSection, "\xEF\xBF\xBD" + good);
-  Started s(dir.path, "");
-  EXPECT_EQ(s.f->Total[3], 60);
-  EXPECT_EQ(s.f->Speed, 30);
-  ASSERT_TRUE(s.f->SaveRecords());
-  const std::string after = Records(dir);
-  EXPECT_EQ(after.rfind("\xEF\xBF\xBD[", 0), 0u) << after;
-  size_t sections = 0;
-  for (size_t at = after.find("[Sarn_sys.ini]"); at != std::string::npos;
-       at = after.find("[Sarn_sys.ini]", at + 1))
-    ++sections;
-  EXPECT_EQ(sections, 1u) << after;
 }
 
 }  // namespace
