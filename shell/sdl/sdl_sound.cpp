@@ -28,8 +28,8 @@ constexpr int kClipChannel = 0;
 // The clips are 22050 Hz; the music synthesiser costs half as much at this rate as at 44100,
 // and the rendered loop is made at this rate.
 constexpr int kAudioRate = 22050;
-// 512 frames, 23 ms: a clip reaches the output within 30 ms of its event, even when the device
-// has to be opened for it.
+// 512 frames, 23 ms: a clip that opens the device reaches the server at once (its stream
+// starts empty); one on an open device waits behind what is buffered, about two of these.
 constexpr int kAudioFrames = 512;
 // Without music the device closes once nothing has sounded for this long; a carry's clips
 // come closer together than this, so it is not opened for each.

@@ -74,6 +74,38 @@ loud=$(peak)
 echo "the shipped tune streams from its loop (peak $loud), the device stays open"
 quit_game
 
+# The loop starts again at each end, as the synthesised tune does: a loop of one short tone
+# (a stand-in beside the shipped tune) sounds again and again.
+if command -v oggenc >/dev/null; then
+  python3 - "$WORK/tone.wav" <<'PY'
+import math, struct, sys, wave
+with wave.open(sys.argv[1], 'wb') as w:
+    w.setnchannels(2); w.setsampwidth(2); w.setframerate(22050)
+    tone = [int(12000 * math.sin(2 * math.pi * 440 * i / 22050)) if i < 8000 else 0
+            for i in range(22050)]
+    w.writeframes(b''.join(struct.pack('<hh', x, x) for x in tone))
+PY
+  oggenc --quiet -o "$WORK/game/Lunko.ogg" "$WORK/tone.wav"
+  : >"$WORK/audio.raw"
+  start_game "${disk[@]}" SDL_SOUNDFONTS=/nonexistent/none.sf2
+  find_window >/dev/null
+  sleep 6
+  quit_game
+  onsets=$(python3 - "$WORK/audio.raw" <<'PY'
+import array, sys
+a = array.array('h')
+data = open(sys.argv[1], 'rb').read()
+a.frombytes(data[:len(data) // 2 * 2])
+win = 22050 * 2 // 8
+loud = [max(abs(x) for x in a[i:i + win]) > 1000 for i in range(0, len(a) - win, win)]
+print(sum(1 for i, l in enumerate(loud) if l and (i == 0 or not loud[i - 1])))
+PY
+)
+  echo "a one-second loop started $onsets times in 6 s"
+  [ "$onsets" -ge 4 ] || fail "the loop started $onsets times, not again after each end"
+  cp "$dir/Lunko.ogg" "$WORK/game/"
+fi
+
 # A changed tune is not the shipped one: it is synthesised, so it needs the soundfont.
 printf '\x00' >>"$WORK/game/Lunko.mid"
 start_game "${disk[@]}" SDL_SOUNDFONTS=/nonexistent/none.sf2

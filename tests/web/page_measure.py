@@ -97,9 +97,25 @@ def native_figures(args):
     return res
 
 
+def steer(page, browser, seconds):
+    """Steers in turns for SECONDS, catching and carrying as it comes: the browser's CPU
+    seconds and the time before and after."""
+    cpu0, t0 = browser.cpu_seconds(), time.time()
+    moves = ["right", "down", "left", "up"]
+    i = 0
+    while time.time() - t0 < seconds:
+        k = moves[i % 4]
+        page.hold(k)
+        time.sleep(1.5)
+        page.hold(k, False)
+        i += 1
+    return cpu0, t0, browser.cpu_seconds(), time.time()
+
+
 def measure(args):
-    files = ["index.html", "page.css", "marovane.wasm"] + sorted(
+    files = ["index.html", "page.css", "marovane.wasm", "manifest.webmanifest"] + sorted(
         f for f in os.listdir(args.page) if f.endswith(".js"))
+    files = [f for f in files if os.path.exists(os.path.join(args.page, f))]
     raw = sum(os.path.getsize(os.path.join(args.page, f)) for f in files)
     packed = sum(len(gzip.compress(open(os.path.join(args.page, f), "rb").read(), 9)) for f in files)
     music = os.path.getsize(os.path.join(args.page, "Lunko.opus")) if os.path.exists(
@@ -134,17 +150,8 @@ def measure(args):
         page.open("seed=2")
         page.click(*DRAG_SPOT)
         browser.evaluate("marovane.tickTimes.length = 0; marovane.presentTimes.length = 0")
-        cpu0, t0 = browser.cpu_seconds(), time.time()
         # A minute of play: steering in turns, catching and carrying as it comes.
-        moves = ["right", "down", "left", "up"]
-        i = 0
-        while time.time() - t0 < 60:
-            k = moves[i % 4]
-            page.hold(k)
-            time.sleep(1.5)
-            page.hold(k, False)
-            i += 1
-        cpu1, t1 = browser.cpu_seconds(), time.time()
+        cpu0, t0, cpu1, t1 = steer(page, browser, 60)
         ticks = browser.evaluate("marovane.tickTimes")
         puts = browser.evaluate("marovane.presentTimes")
         tick = statistics.median(ticks)
@@ -172,6 +179,23 @@ def measure(args):
               " the same browser showing a page that only puts four sprite-sized rectangles on"
               " the same canvas at the same pace: %.1f %%; the game's page above that floor:"
               " %.1f points" % (t1 - t0, share, floor, share - floor))
+        # Silent: the page without its music (its file cannot be fetched), so the audio context
+        # is suspended while nothing sounds; steered as above, minus its first seconds.
+        ident = browser.send("Page.addScriptToEvaluateOnNewDocument", source=(
+            "const f = window.fetch; window.fetch = (u, o) => String(u).includes('Lunko') ?"
+            " Promise.reject(new Error('no music')) : f(u, o);"))["identifier"]
+        try:
+            page.open("seed=2")
+            page.click(*DRAG_SPOT)
+            time.sleep(5)
+            cpu0, t0, cpu1, t1 = steer(page, browser, 30)
+            state = browser.evaluate("marovane.sound().state")
+        finally:
+            browser.send("Page.removeScriptToEvaluateOnNewDocument", identifier=ident)
+        silent = 100 * (cpu1 - cpu0) / (t1 - t0)
+        print("CPU of the browser over %.0f s of play without the music (audio context %s at"
+              " the end): %.1f %% of a core, %.2fx the floor page's %.1f %%"
+              % (t1 - t0, state, silent, silent / floor, floor))
         errors = browser.console_errors()
         print("console errors: %d" % len(errors))
     finally:

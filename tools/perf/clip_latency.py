@@ -4,9 +4,10 @@
 Records the null sink's monitor (parec, raw 16-bit mono at 22050 Hz), stamping each block as it
 arrives on CLOCK_MONOTONIC, and presses the middle button on the game's window (a press sounds
 clip 0) through one long-running xdotool, noting the moment each press is written to it. The
-clip's first loud sample at the output (on the sink's own real-time clock, anchored to the
-arrivals), less its own lead-in (the silence before its first loud sample in the clip), minus
-the press: the delay from the event to the sound, the press's way through the X server included. Each trial presses once with the device closed (the game idle for
+clip's first loud sample's arrival from the server, less the clip's own lead-in (the silence
+before its first loud sample), minus the press: the delay from the event to the sound leaving
+the server, at most (the capture's own delay and the press's way through the X server
+included; a sound card adds its own latency beyond the server). Each trial presses once with the device closed (the game idle for
 longer than it keeps the device) and once with it open (half a second later).
 
 Usage: clip_latency.py PID WINDOW_ID CLIP_WAV SOURCE TRIALS
@@ -66,20 +67,14 @@ class Capture:
                 self.count += len(a)
 
     def first_loud_after(self, t0):
-        """The moment the first loud sample after t0 left the server, or None.
-
-        The sink plays in real time, so sample k left at T0 + k / RATE; each block arrived no
-        sooner than its last sample left, and the latest T0 that fits every block is taken."""
+        """When the first loud sample captured after t0 arrived, or None: the moment it had
+        certainly left the server. (The sample count is no clock here: the server rewinds
+        and renders afresh when a stream joins.)"""
         with self.lock:
             blocks = list(self.blocks)
-        if not blocks:
-            return None
-        t_zero = min(arrival - (first + len(a)) / RATE for arrival, first, a in blocks)
-        for _, first, a in blocks:
-            for i, x in enumerate(a):
-                t = t_zero + (first + i) / RATE
-                if t >= t0 and abs(x) >= LOUD:
-                    return t
+        for arrival, _, a in blocks:
+            if arrival >= t0 and any(abs(x) >= LOUD for x in a):
+                return arrival
         return None
 
     def stop(self):
@@ -140,7 +135,7 @@ def main():
             print(f'  clip after its event, device {state}: never (the device stays open)')
             continue
         ms.sort()
-        print(f'  clip after its event, device {state}: median {ms[len(ms) // 2]:.1f} ms, '
+        print(f'  clip after its event, at most, device {state}: median {ms[len(ms) // 2]:.1f} ms, '
               f'max {ms[-1]:.1f} ms ({len(ms)} presses)')
 
 
