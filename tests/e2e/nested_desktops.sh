@@ -15,6 +15,7 @@ XSHAPE_CHECK=$4
 SCREEN=1280x1024x24
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/desktops.sh"
+need xlogo x11-apps
 start_x
 start_nested "$WHICH"
 expected_window "$SIM" "$XSHAPE_CHECK"

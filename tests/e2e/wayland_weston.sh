@@ -2,7 +2,8 @@
 # The game as a native Wayland client of weston: the window shows the skin pixel for pixel as
 # the simulator draws the same start, the game says in one line what differs there, and
 # SIGTERM saves the records. With weston's pointer: a drag by the skin moves the window
-# through the compositor, and the minimise mark hides it and saves the records.
+# through the compositor, the minimise mark hides it and saves the records, and the close box
+# ends the game and saves them.
 GAME=$1
 SIM=$2
 SCREEN=1280x1024x24
@@ -62,4 +63,13 @@ shoot_output "$WORK/minimised.png"
 kill -0 "$GAME_PID" || fail "the game ended when minimised"
 kill -TERM "$GAME_PID"
 wait_for_exit "SIGTERM while minimised"
+
+# The close box (skin point 774, 13) ends the game and saves.
+slow_records
+start_wayland_game
+find_drawn 788 567
+pointer_to $((DRAWN_X + 774)) $((DRAWN_Y + 13))
+xdotool click 1
+wait_for_exit "the close box"
+records_saved "at the close"
 echo PASS
