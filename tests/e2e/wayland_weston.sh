@@ -40,17 +40,14 @@ slow_records
 start_wayland_game
 find_drawn 788 567
 x0=$DRAWN_X y0=$DRAWN_Y
-# Towards the middle, so that the window stays whole on the output.
-sx=1 sy=1
-[ "$x0" -gt $(((OUTPUT_W - 788) / 2)) ] && sx=-1
-[ "$y0" -gt $(((OUTPUT_H - 567) / 2)) ] && sy=-1
+toward_middle "$x0" "$y0" $OUTPUT_W $OUTPUT_H
 pointer_to $((x0 + 300)) $((y0 + 300))
-drag_steps "$sx" "$sy"
+drag_steps "$SX" "$SY"
 find_drawn 788 567
 x1=$DRAWN_X y1=$DRAWN_Y
 echo "dragged from ($x0, $y0) to ($x1, $y1)"
-[ "$((x1 - x0)) $((y1 - y0))" = "$((40 * sx)) $((25 * sy))" ] ||
-  fail "the drag moved the window by ($((x1 - x0)), $((y1 - y0))), not ($((40 * sx)), $((25 * sy)))"
+[ "$((x1 - x0)) $((y1 - y0))" = "$((40 * SX)) $((25 * SY))" ] ||
+  fail "the drag moved the window by ($((x1 - x0)), $((y1 - y0))), not ($((40 * SX)), $((25 * SY)))"
 
 # The minimise mark (skin box 749, 9, 15 x 13): the window goes, the records are kept.
 pointer_to $((x1 + 755)) $((y1 + 15))
