@@ -34,10 +34,11 @@ unsigned long EightBitVisual(Display* d, int screen, int depth) {
   return eightBits ? vi.visualid : 0;
 }
 
-// The depths and masks SDL's window surface can take on.
+// The depths and masks SDL's window surface can take on (SDL takes a DirectColor visual where
+// there is one, with a colour map that makes it work as TrueColor).
 bool Drawable(const XWindowAttributes& a) {
   const Visual* v = a.visual;
-  if (!v || v->c_class != TrueColor) return false;
+  if (!v || (v->c_class != TrueColor && v->c_class != DirectColor)) return false;
   switch (a.depth) {
     case 15:
     case 16: return true;

@@ -17,7 +17,8 @@ need() {  # need PROGRAM PACKAGE
 cleanup_compositor() {
   stop "$GAME_PID"
   GAME_PID=
-  [ -n "$COMPOSITOR_PID" ] && kill -- "-$COMPOSITOR_PID" 2>/dev/null
+  # The compositor's whole group (its helpers, its Xwayland), which may be gone already.
+  if [ -n "$COMPOSITOR_PID" ]; then kill -- "-$COMPOSITOR_PID" 2>/dev/null || true; fi
   stop "$COMPOSITOR_PID"
   cleanup
 }
@@ -247,6 +248,15 @@ expected_window() {  # expected_window SIM XSHAPE_CHECK
   "$2" --outline "$WORK/outline.pbm" || fail "cannot write the outline"
   convert -size 788x567 "xc:rgb($DESKTOP_RGB)" "$WORK/sim.png" "$WORK/outline.pbm" -composite \
     "$WORK/expected.png"
+}
+
+# The signs of a drag from (X, Y) towards the middle of a W x H screen, so that the window
+# stays whole on it: sets SX, SY to 1 or -1.
+toward_middle() {  # toward_middle X Y W H
+  SX=1 SY=1
+  [ "$1" -gt $((($3 - 788) / 2)) ] && SX=-1
+  [ "$2" -gt $((($4 - 567) / 2)) ] && SY=-1
+  return 0
 }
 
 # A drag with the left button from the pointer's place, by (40, 25) in three steps, each
