@@ -1,7 +1,9 @@
 // The command line: which arguments run the game, print help or the version, or are refused.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <sstream>
+#include <string>
 
 #include "app/command_line.h"
 
@@ -17,7 +19,31 @@ struct Case {
   const char* error;  // for Misuse: a part of the message
 };
 
+// The arguments as a command line would show them, for the test's messages.
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << "marovane";
+  for (const std::string& arg : c.args) *os << " '" << arg << "'";
+}
+
 class ParseCommandLineTest : public ::testing::TestWithParam<Case> {};
+
+// A test's name from its arguments, the same in every build: its place in the table, then
+// each argument's letters and digits ("07_scale_3", "15_empty", "00_none").
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  std::string name = (info.index < 10 ? "0" : "") + std::to_string(info.index);
+  if (info.param.args.empty()) name += "_none";
+  for (const std::string& arg : info.param.args) {
+    std::string word;
+    for (char ch : arg) {
+      const bool alnum = std::isalnum(static_cast<unsigned char>(ch)) != 0;
+      if (alnum) word += ch;
+      else if (!word.empty() && word.back() != '_') word += '_';
+    }
+    while (!word.empty() && word.back() == '_') word.pop_back();
+    name += "_" + (word.empty() ? std::string(arg.empty() ? "empty" : "sign") : word);
+  }
+  return name;
+}
 
 TEST_P(ParseCommandLineTest, ActionScaleAndMessage) {
   const Case& c = GetParam();
@@ -65,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"--scale", "99999999999999999999"}, Action::Misuse, 0, "bad scale"},
         Case{{"--scale="}, Action::Misuse, 0, "bad scale ''"},
         Case{{"--scale", "--help"}, Action::Misuse, 0, "bad scale '--help'"},
-        Case{{"--scale", "2", "--scale", "9"}, Action::Misuse, 0, "bad scale '9'"}));
+        Case{{"--scale", "2", "--scale", "9"}, Action::Misuse, 0, "bad scale '9'"}),
+    CaseName);
 
 // One screen: at most 24 lines of at most 80 columns, every line ended.
 void ExpectOneScreen(const std::string& text) {
