@@ -35,6 +35,10 @@ done <<EOF2
 2|unknown option --bogus|--bogus
 2|unknown option --bogus|--bogus 3
 2|--ticks needs a value|--ticks
+2|bad value for --dump-at: 9-3|--dump-at 9-3
+2|bad value for --dump-at: 1-|--dump-at 1-
+2|bad value for --dump-at: 1-2-3|--dump-at 1-2-3
+2|bad value for --dump-at: 99999999999|--dump-at 99999999999
 2|the clock goes back at tick 5|--replay "$W/backwards.replay"
 0|seed 1, 5 ticks|--replay "$W/wraps.replay" --ticks 5
 0|seed 18446744073709551615, 0 ticks|--seed 18446744073709551615 --ticks 0
