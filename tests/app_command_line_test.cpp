@@ -30,17 +30,22 @@ class ParseCommandLineTest : public ::testing::TestWithParam<Case> {};
 // A test's name from its arguments, the same in every build: its place in the table, then
 // each argument's letters and digits ("07_scale_3", "15_empty", "00_none").
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
-  std::string name = (info.index < 10 ? "0" : "") + std::to_string(info.index);
-  if (info.param.args.empty()) name += "_none";
+  // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) about "_" + word at -O2.
+  std::string name;
+  if (info.index < 10) name.push_back('0');
+  name.append(std::to_string(info.index));
+  if (info.param.args.empty()) name.append("_none");
   for (const std::string& arg : info.param.args) {
     std::string word;
     for (char ch : arg) {
-      const bool alnum = std::isalnum(static_cast<unsigned char>(ch)) != 0;
-      if (alnum) word += ch;
-      else if (!word.empty() && word.back() != '_') word += '_';
+      if (std::isalnum(static_cast<unsigned char>(ch)) != 0)
+        word.push_back(ch);
+      else if (!word.empty() && word.back() != '_')
+        word.push_back('_');
     }
     while (!word.empty() && word.back() == '_') word.pop_back();
-    name += "_" + (word.empty() ? std::string(arg.empty() ? "empty" : "sign") : word);
+    name.push_back('_');
+    name.append(!word.empty() ? word : arg.empty() ? "empty" : "sign");
   }
   return name;
 }
