@@ -33,14 +33,13 @@ int ScaleValue(const std::string& text) {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine line;
+  bool scaleSeen = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg == "--help" || arg == "-h") {
-      line.action = CommandLine::Action::Help;
-      return line;
-    }
-    if (arg == "--version") {
-      line.action = CommandLine::Action::Version;
+    // Help and version stand alone: anything beside them is a mistake, not ignored.
+    if (arg == "--help" || arg == "-h" || arg == "--version") {
+      if (args.size() != 1) return Misuse("option '" + arg + "' takes no other argument");
+      line.action = arg == "--version" ? CommandLine::Action::Version : CommandLine::Action::Help;
       return line;
     }
     std::string value;
@@ -54,6 +53,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else {
       return Misuse("unexpected argument '" + arg + "'");
     }
+    if (scaleSeen) return Misuse("option '--scale' given twice");
+    scaleSeen = true;
     line.options.scale = ScaleValue(value);
     if (line.options.scale == 0)
       return Misuse("bad scale '" + value + "' (a whole number from 1 to 4)");
@@ -63,6 +64,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string HelpText() {
   return "Usage: marovane [--scale N]\n"
+         "       marovane --help | --version\n"
          "A small arcade game: catch one of the three roaming characters with the spiked\n"
          "ball, carry it, and every step it takes brings back the colours of a hidden\n"
          "painting.\n"
@@ -82,7 +84,7 @@ std::string VersionText() {
 }
 
 std::string MisuseText(const CommandLine& line) {
-  return "marovane: " + line.error + "; usage: marovane [--scale N] [--help] [--version]\n";
+  return "marovane: " + line.error + "; usage: marovane [--scale N] | --help | --version\n";
 }
 
 }  // namespace marovane

@@ -23,8 +23,8 @@ struct CommandLine {
 
 constexpr int kMisuseStatus = 2;
 
-// The arguments after the program's name. Options are taken in order and the first --help,
-// --version or mistake decides; a repeated --scale takes the last value.
+// The arguments after the program's name. All or nothing: --help and --version stand alone,
+// --scale comes at most once, and anything else (an extra or repeated argument) is Misuse.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 std::string HelpText();     // one screen of lines, each ending in '\n'

@@ -1,8 +1,8 @@
 // The main form: owner of every picture (GamePictures) and the game's logic over the one
 // GameState. Its methods are spread over the subsystem folders (app/, world/, carry/, hud/).
-// Everything runs on one thread: the program's entry calls FormCreate, then the message loop
-// (app/main_loop.h) hands events to HandleEvent between ticks and calls AppEvIdle, which runs
-// GameTick when one is due; FormDestroy runs at close.
+// Everything runs on one thread: the game's run (app/game_run.h) calls FormCreate, then hands
+// events to HandleEvent between ticks and calls AppEvIdle, which runs GameTick when one is
+// due; FormDestroy runs at close.
 #pragma once
 
 #include <cstdint>
@@ -34,8 +34,7 @@ class TMarovaneFm : public GameState, public GamePictures {
   InputSample Input;
 
   // ---- app/: start-up, tick loop, paint, destruction ----
-  // The program's entry and the headless driver call these; FormPaint also runs for every
-  // paint event.
+  // The run sequence (app/game_run.h) calls these; FormPaint also runs for every paint event.
   // Runs the start-up sequence. Returns false when a step failed (the message was shown).
   // With `deferUnseen`, the work whose result the first frame does not show (decoding the voice
   // clips and the sprite sheets, opening and starting the music) is queued, in its order, for
@@ -193,7 +192,8 @@ class TMarovaneFm : public GameState, public GamePictures {
 
   // ---- hud/: scoring and records ----
   // AddPoints from the scoring stamps and the ready sequence's awards; LoadRecords and RankOf
-  // at start-up; SaveRecords at close.
+  // at start-up; SaveRecords when a stage is cleared, when the window is minimised and at
+  // close.
   void AddPoints(int c, int32_t n);
   void LoadRecords();
   // Writes the records where they belong. `atClose` false: a save during play (a stage

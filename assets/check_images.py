@@ -15,15 +15,10 @@ import sys
 import tempfile
 
 WHITE = (255, 255, 255)
-GOLD = (250, 208, 66)     # the sparks, the burst dots and the ready friend's heart
-GLINT = (255, 246, 208)   # the light at a spark's heart
-# The spark dot at (1, 14) of BUHIN2, row by row as the game copies it: the
-# 7 x 3 block whole, and strips 2, 5, 3 and 1 px wide of its top row, which
-# must therefore be one colour; the glint sits where the block shows it only
-# inside the heart.
-SPARK_DOT = ("GGGGGGG", "GGCCCGG", "GGGCGGG")
-SPARK_COLOURS = {"G": GOLD, "C": GLINT}
-OLD_RED = (255, 23, 89)   # the former spark and burst colour, read as dirt
+# The spark dot at (1, 14) of BUHIN2, 7 x 3, is one solid pink-red; the burst
+# dots are copied from a uniformly red square of BUHIN at (148, 14).
+SPARK = (255, 23, 89)
+GOLD = (250, 208, 66)     # a colour the sparks and bursts must not take
 
 # name: (width, height, bits per pixel, columns, rows, is a sprite sheet)
 BMPS = {
@@ -233,8 +228,9 @@ def check_buhin(px, pal, errors):
                 fail("%s overlaps %s" % (an, bn))
     # read 1, 2 or 3 px wide from one corner: one colour throughout
     dot = colours(px, pal, 148, 14, 3, 3)
-    if dot != {GOLD}:
-        fail("burst dot at (148, 14) 3x3 is not solid gold %s: %s" % (GOLD, sorted(dot)))
+    red = len(dot) == 1 and all(r >= 180 and g <= 90 and b <= 120 for (r, g, b) in dot)
+    if not red:
+        fail("burst dot at (148, 14) 3x3 is not one red colour: %s" % sorted(dot))
     small = [(str(d), rect(px, 79 + 7 * d, 20, 6, 7)) for d in range(10)]
     all_different(small, "small digits", fail)
     blank = rect(px, 149, 20, 6, 7)
@@ -270,12 +266,9 @@ def check_buhin2(px, pal, errors):
     def fail(msg):
         errors.append("BUHIN2.bmp: " + msg)
 
-    wrong = ["(%d, %d) is %s" % (1 + i, 14 + j, pal[px[14 + j][1 + i]])
-             for j, row in enumerate(SPARK_DOT) for i, ch in enumerate(row)
-             if pal[px[14 + j][1 + i]] != SPARK_COLOURS[ch]]
-    if wrong:
-        fail("spark dot at (1, 14) 7x3 is not gold %s with its glint %s as in %s: %s"
-             % (GOLD, GLINT, "/".join(SPARK_DOT), ", ".join(wrong)))
+    spark = colours(px, pal, 1, 14, 7, 3)
+    if spark != {SPARK}:
+        fail("spark dot at (1, 14) 7x3 is not solid %s: %s" % (SPARK, sorted(spark)))
     for c in (1, 2, 3):
         y = 3 * (c - 1)
         full, empty = colours(px, pal, 0, y, 42, 3), colours(px, pal, 42, y, 42, 3)
@@ -285,8 +278,24 @@ def check_buhin2(px, pal, errors):
         frames = [(str(f), rect(px, 13 * f, band, 13, 14)) for f in range(3)]
         all_different(frames, "ready marks of character %d:" % c, fail)
         for f in range(3):
-            if GOLD not in colours(px, pal, 13 * f, band, 13, 14):
-                fail("ready mark %d of character %d holds no gold heart" % (f, c))
+            if SPARK not in colours(px, pal, 13 * f, band, 13, 14):
+                fail("ready mark %d of character %d holds no heart red" % (f, c))
+
+
+# the heart bar of character c: 42 x 3 at (691, 46c + 139), framed 44 x 5
+def check_base(px, pal, buhin2, errors):
+    def fail(msg):
+        errors.append("BASE.bmp: " + msg)
+
+    px2, pal2 = buhin2
+    for c in (1, 2, 3):
+        y = 46 * c + 139
+        ring = ({pal[px[y - 1][x]] for x in range(690, 734)} | {pal[px[y + 3][x]] for x in range(690, 734)}
+                | {pal[px[yy][690]] for yy in range(y - 1, y + 4)} | {pal[px[yy][733]] for yy in range(y - 1, y + 4)})
+        bar = colours(px2, pal2, 0, 3 * (c - 1), 84, 3)
+        if ring & bar:
+            fail("the frame of heart bar %d shares a colour with the bar %s: %s"
+                 % (c, sorted(bar), sorted(ring)))
 
 
 def check_jpeg(name, data, errors):
@@ -350,6 +359,8 @@ def check_dir(d):
         check_buhin(*sheets["BUHIN.bmp"], errors)
     if "BUHIN2.bmp" in sheets:
         check_buhin2(*sheets["BUHIN2.bmp"], errors)
+        if "BASE.bmp" in sheets:
+            check_base(*sheets["BASE.bmp"], sheets["BUHIN2.bmp"], errors)
     return errors
 
 
@@ -392,11 +403,11 @@ def self_test(d):
         ("124-byte header", "JIKI1.bmp", lambda b: b.__setitem__(slice(14, 18), struct.pack("<I", 124))),
         ("8 bits per pixel", "BASE.bmp", lambda b: b.__setitem__(slice(28, 30), struct.pack("<H", 8))),
         ("spark dot pixel", "BUHIN2.bmp", lambda b: _set_pixel4(b, 3, 15, (Bmp(bytes(b)).indices()[15][3] + 1) % 16)),
-        ("spark dot old red", "BUHIN2.bmp", lambda b: _fill4(b, 1, 14, 7, 3, _palette_index(b, OLD_RED))),
-        ("spark glint gone", "BUHIN2.bmp", lambda b: _set_pixel4(b, 4, 15, _palette_index(b, GOLD))),
+        ("spark dot gold", "BUHIN2.bmp", lambda b: _fill4(b, 1, 14, 7, 3, _palette_index(b, GOLD))),
         ("burst dot pixel", "BUHIN.bmp", lambda b: _set_pixel4(b, 149, 15, 0)),
-        ("burst dot old red", "BUHIN.bmp", lambda b: _fill4(b, 146, 12, 8, 7, _palette_index(b, OLD_RED))),
-        ("ready mark not gold", "BUHIN2.bmp", lambda b: _fill4(b, 13, 37, 13, 14, _palette_index(b, OLD_RED))),
+        ("burst dot gold", "BUHIN.bmp", lambda b: _fill4(b, 146, 12, 8, 7, _palette_index(b, GOLD))),
+        ("ready mark no red", "BUHIN2.bmp", lambda b: _fill4(b, 13, 37, 13, 14, _palette_index(b, GOLD))),
+        ("heart frame as fill", "BASE.bmp", lambda b: _fill4(b, 690, 46 * 2 + 138, 44, 1, _palette_index(b, (246, 122, 182)))),
         ("hole in a sprite", "JIKI2.bmp", lambda b: _set_pixel4(b, 51 + 103 * 2, 60, _white_index(b))),
         ("swapped 1-bit table", "YP.bmp", lambda b: b.__setitem__(slice(54, 62), bytes([255, 255, 255, 0, 0, 0, 0, 0]))),
         ("progressive JPEG", "A2.jpg", lambda b: b.__setitem__(b.find(b"\xff\xc0") + 1, 0xC2)),

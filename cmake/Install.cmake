@@ -3,6 +3,16 @@
 # licence. The Debian package (tools/package.sh) is made from the same rules.
 set(MAROVANE_GAMEDIR ${CMAKE_INSTALL_LIBDIR}/marovane)
 set(MAROVANE_GAMEDIR_FULL ${CMAKE_INSTALL_FULL_LIBDIR}/marovane)
+# Addresses the game has no home for yet: the packager gives real ones, or they are left out.
+set(MAROVANE_HOMEPAGE "" CACHE STRING "The project's homepage (metainfo, Debian package); none when empty")
+set(MAROVANE_SCREENSHOT_URL "" CACHE STRING "A screenshot's public URL for the metainfo; none when empty")
+set(MAROVANE_MAINTAINER "" CACHE STRING
+    "The Debian package's Maintainer, \"Name <address>\" (tools/package.sh requires one)")
+if(MAROVANE_MAINTAINER)
+  set(MAROVANE_CHANGELOG_BY "${MAROVANE_MAINTAINER}")
+else()
+  set(MAROVANE_CHANGELOG_BY "The Marovane developers")
+endif()
 option(MAROVANE_INSTALL_STRIP
        "Strip the installed executable (off for a packager who keeps the debug symbols apart)" ON)
 
@@ -14,6 +24,10 @@ endif()
 install(TARGETS marovane RUNTIME DESTINATION ${MAROVANE_GAMEDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/assets/Lunko.mid ${CMAKE_SOURCE_DIR}/assets/Manual.txt
         DESTINATION ${MAROVANE_GAMEDIR} OPTIONAL)
+# The tune's rendered loop goes with its licence (the soundfont's).
+if(MAROVANE_RENDERED_TUNE_FILES)
+  install(FILES ${MAROVANE_RENDERED_TUNE_FILES} DESTINATION ${MAROVANE_GAMEDIR})
+endif()
 
 # The command is a relative link, made here so that it is installed like any file and listed
 # in install_manifest.txt.
@@ -25,7 +39,20 @@ install(FILES ${staged}/marovane DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES ${CMAKE_SOURCE_DIR}/app/marovane.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${CMAKE_SOURCE_DIR}/app/io.github.marovane.Marovane.metainfo.xml
+# The metainfo names a homepage and a screenshot only when the packager gives real ones.
+set(MAROVANE_METAINFO_LINKS "")
+if(MAROVANE_HOMEPAGE)
+  string(APPEND MAROVANE_METAINFO_LINKS "  <url type=\"homepage\">${MAROVANE_HOMEPAGE}</url>\n")
+endif()
+if(MAROVANE_SCREENSHOT_URL)
+  string(APPEND MAROVANE_METAINFO_LINKS
+         "  <screenshots>\n    <screenshot type=\"default\">\n"
+         "      <caption>The game window: the world view on the left, gauges and counters on the right</caption>\n"
+         "      <image>${MAROVANE_SCREENSHOT_URL}</image>\n    </screenshot>\n  </screenshots>\n")
+endif()
+configure_file(${CMAKE_SOURCE_DIR}/app/io.github.marovane.Marovane.metainfo.xml.in
+               ${staged}/io.github.marovane.Marovane.metainfo.xml @ONLY)
+install(FILES ${staged}/io.github.marovane.Marovane.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The icon in the usual sizes (32, 48 and 256 from the icon script, the others beside them in
@@ -53,9 +80,10 @@ set(changelog_gz ${staged}/changelog.gz)
 add_custom_command(OUTPUT ${man_gz}
   COMMAND ${GZIP_PROGRAM} -9nc ${staged}/marovane.6 > ${man_gz}
   DEPENDS ${staged}/marovane.6 VERBATIM)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/debian/changelog.in ${staged}/changelog @ONLY)
 add_custom_command(OUTPUT ${changelog_gz}
-  COMMAND ${GZIP_PROGRAM} -9nc ${CMAKE_SOURCE_DIR}/cmake/debian/changelog > ${changelog_gz}
-  DEPENDS ${CMAKE_SOURCE_DIR}/cmake/debian/changelog VERBATIM)
+  COMMAND ${GZIP_PROGRAM} -9nc ${staged}/changelog > ${changelog_gz}
+  DEPENDS ${staged}/changelog VERBATIM)
 add_custom_target(marovane_install_docs ALL DEPENDS ${man_gz} ${changelog_gz})
 install(FILES ${man_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_SOURCE_DIR}/cmake/debian/copyright ${changelog_gz}

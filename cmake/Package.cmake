@@ -1,6 +1,4 @@
 # The Debian package, made with CPack from the install rules (tools/package.sh).
-set(MAROVANE_MAINTAINER "The Marovane developers <marovane@users.noreply.github.com>"
-    CACHE STRING "The Debian package's Maintainer field")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME marovane)
@@ -19,7 +17,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/marovane/marovane")
+if(MAROVANE_HOMEPAGE)
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${MAROVANE_HOMEPAGE}")
+endif()
 # The libraries' packages come from dpkg-shlibdeps; the music needs a soundfont, the manual
 # the desktop's opener, saving a picture a file dialog.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -52,7 +52,7 @@ file(CONFIGURE OUTPUT ${game_rc} CONTENT "${game_rc_text}" @ONLY)
 set_source_files_properties(${game_rc} PROPERTIES
   OBJECT_DEPENDS "${game_rc_sources};${CMAKE_SOURCE_DIR}/app/marovane.exe.manifest")
 
-add_executable(marovane_win WIN32 ${CMAKE_SOURCE_DIR}/app/main_win32.cpp ${game_rc}
+add_executable(marovane_win WIN32 ${CMAKE_SOURCE_DIR}/shell/win32/main_win32.cpp ${game_rc}
                ${game_rc_sources})
 set_target_properties(marovane_win PROPERTIES OUTPUT_NAME marovane)
 target_link_libraries(marovane_win PRIVATE marovane_game marovane_win32 marovane_resources)

@@ -1,5 +1,6 @@
 // The records file's text format: INI reading and a rewrite that keeps every other line.
-// LoadRecords reads the file with these at start-up and SaveRecords writes it back at close.
+// LoadRecords reads the file with these at start-up and SaveRecords writes it back (a stage
+// cleared, the window minimised, the close).
 #pragma once
 
 #include <cstdint>

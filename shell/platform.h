@@ -1,6 +1,6 @@
 // Everything the game takes from the operating system, as one short interface.
-// The SDL2 and Win32 backends implement it for the real game, the fake one for tests and the
-// simulator. The form calls it at start-up (window, clips, music, files), as each tick starts
+// The SDL2, Win32 and web (browser) backends implement it for the real game, the fake one for
+// tests and the simulator. The form calls it at start-up (window, clips, music, files), as each tick starts
 // (the clock and the input sample) and presents, from the input handlers (pointer, window,
 // desktop) and at close (the clip stop, the records file); the message loop polls and waits
 // for its events.

@@ -23,36 +23,31 @@ bool HeadlessGame::Start(uint64_t seed) {
     p = recorder_.get();
   }
   fm_ = std::make_unique<TMarovaneFm>(*p, res_);
-  if (!fm_->FormCreate(seed)) {
+  run_ = std::make_unique<GameRun>(*fm_);
+  if (!run_->Start(seed, script_.initialPaint)) {
     error_ = "start-up failed";
     return false;
   }
-  // As the program does: show the window and paint it once before the loop starts.
-  p->ShowWindow();
-  if (script_.initialPaint) fm_->FormPaint();
+  run_->FinishStartup();
   return true;
 }
 
-void HeadlessGame::HandleEventsOf(int tick) {
+bool HeadlessGame::HandleEventsOf(int tick) {
   if (auto it = script_.ticks.find(tick); it != script_.ticks.end())
     for (const Event& e : it->second.events) plat_.events.push_back(e);
-  Platform& p = fm_->Plat;
-  Event e;
-  while (!fm_->QuitRequested && p.PollEvent(e)) fm_->HandleEvent(e);
+  return run_->HandleEvents();
 }
 
 bool HeadlessGame::Step() {
-  if (destroyed_ || fm_->QuitRequested) return false;
-  HandleEventsOf(ticks_);
-  if (fm_->QuitRequested) return false;
+  if (run_->Destroyed() || run_->Quit()) return false;
+  if (!HandleEventsOf(ticks_)) return false;
   auto it = script_.ticks.find(ticks_);
   if (it != script_.ticks.end() && it->second.clock)
     plat_.now = *it->second.clock;
   else
-    plat_.now += MsUntilTickDue(plat_.now, fm_->LastTick, fm_->Speed);
+    plat_.now += MsUntilTickDue(plat_.now, Form().LastTick, Form().Speed);
   const int before = plat_.TicksStarted();
-  fm_->AppEvIdle();
-  fm_->Plat.Present();
+  run_->Idle();
   if (plat_.TicksStarted() == before) {
     error_ = "tick " + std::to_string(ticks_) + " did not run at clock " +
              std::to_string(plat_.now);
@@ -63,7 +58,7 @@ bool HeadlessGame::Step() {
 }
 
 void HeadlessGame::HandleTrailingEvents() {
-  if (trailingDone_ || destroyed_ || fm_->QuitRequested) return;
+  if (trailingDone_ || run_->Destroyed() || run_->Quit()) return;
   trailingDone_ = true;
   HandleEventsOf(ticks_);
 }
@@ -75,10 +70,9 @@ void HeadlessGame::Finish() {
 }
 
 void HeadlessGame::DestroyOnQuit() {
-  if (destroyed_ || !fm_->QuitRequested) return;
+  if (run_->Destroyed() || !run_->Quit()) return;
   if (recorder_) recorder_->Finish();
-  fm_->FormDestroy();
-  destroyed_ = true;
+  run_->Destroy();
 }
 
 bool PlaceScriptFiles(const InputScript& script, const std::string& dir, std::string& error) {

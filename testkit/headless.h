@@ -1,13 +1,13 @@
-// The game without a window: the real form over the replay platform, driven as the message
-// loop drives it (pending events, then the idle handler), with the clock moved on to the moment
-// the next tick is due, or set to the tick's recorded clock. Tests, the simulator and the soak
-// create one, start it, and step it tick by tick.
+// The game without a window: the real form over the replay platform, run by the game's own run
+// sequence (app/game_run.h) a tick at a time, with the clock moved on to the moment the next
+// tick is due, or set to the tick's recorded clock. Tests, the simulator and the soak create
+// one, start it, and step it tick by tick.
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "app/lunko_u.h"
+#include "app/game_run.h"
 #include "shell/input_script.h"
 #include "shell/replay_recorder.h"
 #include "testkit/replay_platform.h"
@@ -22,7 +22,8 @@ class HeadlessGame {
   HeadlessGame(const ResourceStore& res, const InputScript& script, const std::string& exeDir,
                const std::string& recordPath = "");
 
-  // Start-up, then the window is shown and, unless the script says otherwise, painted once.
+  // Start-up, then the window is shown and, unless the script says otherwise, painted once;
+  // then the rest of the start-up.
   bool Start(uint64_t seed);
   // Handles the events before the next tick and runs it. False once the game has quit (the
   // form is destroyed by Finish) or the tick did not run (then `Error()` says why).
@@ -33,14 +34,15 @@ class HeadlessGame {
   void Finish();
 
   int Ticks() const { return ticks_; }
-  bool Quit() const { return fm_->QuitRequested; }
-  bool Destroyed() const { return destroyed_; }
+  bool Quit() const { return run_->Quit(); }
+  bool Destroyed() const { return run_->Destroyed(); }
   const std::string& Error() const { return error_; }
   TMarovaneFm& Form() { return *fm_; }
   ReplayPlatform& Plat() { return plat_; }
 
  private:
-  void HandleEventsOf(int tick);
+  // The script's events of `tick`, then every pending one. False once the game has quit.
+  bool HandleEventsOf(int tick);
   void DestroyOnQuit();
 
   const InputScript& script_;
@@ -49,8 +51,8 @@ class HeadlessGame {
   ReplayPlatform plat_;
   std::unique_ptr<RecordingPlatform> recorder_;
   std::unique_ptr<TMarovaneFm> fm_;
+  std::unique_ptr<GameRun> run_;
   int ticks_ = 0;
-  bool destroyed_ = false;
   bool trailingDone_ = false;
   std::string error_;
 };

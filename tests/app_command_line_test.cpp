@@ -72,13 +72,19 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"--scale", "1"}, Action::Run, 1, ""},
         Case{{"--scale", "4"}, Action::Run, 4, ""},
         Case{{"--scale=3"}, Action::Run, 3, ""},
-        Case{{"--scale", "2", "--scale", "3"}, Action::Run, 3, ""},
         Case{{"--help"}, Action::Help, 0, ""},
         Case{{"-h"}, Action::Help, 0, ""},
         Case{{"--version"}, Action::Version, 0, ""},
-        // The first deciding argument wins, in order.
-        Case{{"--scale", "2", "--help"}, Action::Help, 0, ""},
-        Case{{"--version", "--bogus"}, Action::Version, 0, ""},
+        // All or nothing: help and version stand alone, the scale is given once.
+        Case{{"--version", "extra"}, Action::Misuse, 0, "'--version' takes no other argument"},
+        Case{{"--version", "--bogus"}, Action::Misuse, 0, "'--version' takes no other argument"},
+        Case{{"--version", "--version"}, Action::Misuse, 0, "'--version' takes no other"},
+        Case{{"--help", "--version"}, Action::Misuse, 0, "'--help' takes no other argument"},
+        Case{{"--scale", "2", "--help"}, Action::Misuse, 0, "'--help' takes no other argument"},
+        Case{{"-h", "x"}, Action::Misuse, 0, "'-h' takes no other argument"},
+        Case{{"--scale", "2", "--scale", "3"}, Action::Misuse, 0, "'--scale' given twice"},
+        Case{{"--scale=2", "--scale", "2"}, Action::Misuse, 0, "'--scale' given twice"},
+        Case{{"--scale", "2", "extra"}, Action::Misuse, 0, "unexpected argument 'extra'"},
         Case{{"--bogus", "--help"}, Action::Misuse, 0, "unknown option '--bogus'"},
         Case{{"-x"}, Action::Misuse, 0, "unknown option '-x'"},
         Case{{"--Help"}, Action::Misuse, 0, "unknown option '--Help'"},
@@ -96,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"--scale", "99999999999999999999"}, Action::Misuse, 0, "bad scale"},
         Case{{"--scale="}, Action::Misuse, 0, "bad scale ''"},
         Case{{"--scale", "--help"}, Action::Misuse, 0, "bad scale '--help'"},
-        Case{{"--scale", "2", "--scale", "9"}, Action::Misuse, 0, "bad scale '9'"}),
+        Case{{"--scale", "9", "--scale", "2"}, Action::Misuse, 0, "bad scale '9'"}),
     CaseName);
 
 // One screen: at most 24 lines of at most 80 columns, every line ended.

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "app/main_loop.h"
+#include "app/game_run.h"
 #include "testkit/stand_in_catalogue.h"
 #include "testkit/state_dump.h"
 #include "support/form_fixture.h"
@@ -121,7 +121,7 @@ TEST(MessageLoop, WaitsUntilTheNextTickIsDueAndHandlesEventsFirst) {
   Event close;
   close.type = Event::Type::Close;
   f.plat.events.push_back(close);
-  RunMessageLoop(*f);
+  GameRun(*f).Loop();
   EXPECT_TRUE(f->QuitRequested);
 }
 

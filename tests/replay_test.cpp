@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "testkit/headless.h"
-#include "app/main_loop.h"
+#include "app/game_run.h"
 #include "testkit/state_dump.h"
 #include "testkit/stand_in_catalogue.h"
 #include "tools/sim/soak.h"
@@ -215,15 +215,15 @@ TEST(Replay, RecordedLoopSessionReplaysHeadlessToTheSameState) {
     };
     RecordingPlatform rec(live, path, kSeed, IniName, "Lunko.mid");
     TMarovaneFm fm(rec, res);
-    ASSERT_TRUE(fm.FormCreate(kSeed));
-    // As the program's entry does.
-    rec.ShowWindow();
-    fm.FormPaint();
-    RunMessageLoop(fm);
+    // The program's run, with the dumps taken before its destruction and after.
+    GameRun run(fm);
+    ASSERT_TRUE(run.Start(kSeed));
+    run.FinishStartup();
+    run.Loop();
     ASSERT_FALSE(live.spunAt) << "the loop stopped waiting at " << *live.spunAt;
     liveDump = DumpState(fm);
     rec.Finish();
-    fm.FormDestroy();
+    run.Destroy();
     liveFinal = DumpState(fm);
   }
   InputScript script;

@@ -10,16 +10,15 @@ arches=("$@")
 ((${#arches[@]})) || arches=(i686)
 prefix_root=${MAROVANE_MINGW_PREFIX:-/opt/marovane-mingw}
 
-installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+source tools/lib/apt.sh
 
-# Wine's 32-bit half needs the i386 architecture.
+# Wine's 32-bit half needs the i386 architecture (apt_install updates the package lists).
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   dpkg --add-architecture i386
-  need_update=1
 fi
 
 want=(cmake ninja-build nasm dpkg-dev zip unzip libgtest-dev python3 libz-mingw-w64-dev
-      build-essential libjpeg62-turbo-dev libx11-dev libxext-dev
+      build-essential libjpeg62-turbo-dev libx11-dev libxext-dev zlib1g-dev
       wine wine32:i386 wine64 libasound2:i386 libasound2
       xvfb xauth xdotool x11-utils x11-apps imagemagick)
 for a in "${arches[@]}"; do
@@ -30,96 +29,18 @@ for a in "${arches[@]}"; do
     *) echo "unknown target $a (i686 or x86_64)" >&2; exit 2 ;;
   esac
 done
-missing=()
-for p in "${want[@]}"; do installed "$p" || missing+=("$p"); done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  apt-get update -qq
-  need_update=0
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+apt_install "${want[@]}"
 
 # libjpeg-turbo's source comes from Debian's own source package, fetched from the archive the
-# machine already uses: the first "deb" entry of its apt sources (one-line or deb822) for the
-# release it runs, with its URI, suite and keyring, becomes a "deb-src" entry.
-debian_archive() {  # prints "URI SUITE SIGNED-BY" of that entry
-  local codename
-  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-  { if [ -f /etc/apt/sources.list ]; then cat /etc/apt/sources.list; fi
-    for f in /etc/apt/sources.list.d/*.list; do if [ -f "$f" ]; then cat "$f"; fi; done
-  } | awk -v want="$codename" '
-    # One-line format: deb [options] URI SUITE COMPONENT...
-    $1 == "deb" {
-      i = 2; key = ""
-      if ($2 ~ /^\[/) {
-        for (; i <= NF; i++) {
-          if ($i ~ /^\[?signed-by=/) { key = $i; sub(/^\[?signed-by=/, "", key); sub(/\]$/, "", key) }
-          if ($i ~ /\]$/) { i++; break }
-        }
-      }
-      uri = $i; suite = $(i + 1); main = 0
-      for (j = i + 2; j <= NF; j++) if ($j == "main") main = 1
-      if (main && (want == "" ? suite !~ /[-\/]/ : suite == want)) { print uri, suite, key; exit }
-    }'
-  for f in /etc/apt/sources.list.d/*.sources; do if [ -f "$f" ]; then cat "$f"; echo; fi; done |
-  awk -v want="$codename" '
-    # deb822 stanzas, separated by blank lines.
-    function stanza() {
-      if (types ~ /(^| )deb( |$)/ && enabled != "no" && comps ~ /(^| )main( |$)/) {
-        n = split(suites, s, " ")
-        for (k = 1; k <= n; k++)
-          if (want == "" ? s[k] !~ /[-\/]/ : s[k] == want) {
-            split(uris, u, " "); print u[1], s[k], key; found = 1; exit
-          }
-      }
-      types = uris = suites = comps = key = enabled = ""
-    }
-    /^[ \t]*$/ { stanza(); next }
-    /^#/ { next }
-    { field = tolower($1); $1 = ""; sub(/^ +/, "") }
-    field == "types:" { types = $0 } field == "uris:" { uris = $0 }
-    field == "suites:" { suites = $0 } field == "components:" { comps = $0 }
-    field == "signed-by:" { key = $0 } field == "enabled:" { enabled = tolower($0) }
-    END { if (!found) stanza() }'
-}
-src_list=/etc/apt/sources.list.d/marovane-deb-src.sources
-if [ ! -f "$src_list" ]; then
-  read -r uri suite key < <(debian_archive | head -n1) || true
-  [[ ${key:-} == /* ]] || key=  # a keyring file; an inline key stays with the trusted ones
-  if [ -z "${uri:-}" ] || [ -z "${suite:-}" ]; then
-    echo "No Debian archive with the main component for this release in the apt sources;" \
-         "cannot fetch libjpeg-turbo's source" >&2
-    exit 1
-  fi
-  echo "Adding a deb-src entry for $uri $suite ($src_list)"
-  {
-    echo "Types: deb-src"
-    echo "URIs: $uri"
-    echo "Suites: $suite"
-    echo "Components: main"
-    [ -n "${key:-}" ] && echo "Signed-By: $key"
-  } >"$src_list"
-  need_update=1
-fi
-
+# machine already uses through a private apt configuration (the system's stays as it is).
 work=${MAROVANE_MINGW_WORK:-/var/cache/marovane-mingw}
 mkdir -p "$work"
-jpeg_src() {
-  local dir
-  dir=$(find "$work" -maxdepth 1 -type d -name 'libjpeg-turbo-*' | head -n1)
-  if [ -z "$dir" ]; then
-    if [ "${need_update:-0}" = 1 ]; then apt-get update -qq; need_update=0; fi
-    (cd "$work" && apt-get source -qq libjpeg-turbo >/dev/null)
-    dir=$(find "$work" -maxdepth 1 -type d -name 'libjpeg-turbo-*' | head -n1)
-  fi
-  echo "$dir"
-}
 
 for a in "${arches[@]}"; do
   prefix="$prefix_root/$a-w64-mingw32"
   toolchain="$root/cmake/mingw-$a.cmake"
   if [ ! -f "$prefix/lib/libjpeg.a" ]; then
-    src=$(jpeg_src)
+    src=$(apt_source libjpeg-turbo 'libjpeg-turbo-[0-9]*' "$work")
     echo "Cross-building libjpeg-turbo ($a) from $src"
     rm -rf "$work/jpeg-$a"
     cmake -S "$src" -B "$work/jpeg-$a" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \

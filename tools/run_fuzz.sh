@@ -13,6 +13,7 @@ if [ -f fuzz/records_fuzz.cpp ]; then targets+=(records_fuzz); fi
 ninja -C build-fuzz "${targets[@]}"
 mkdir -p build-fuzz/artifacts
 status=0
+passed=0 failed=0
 for t in "${targets[@]}"; do
   name=${t%_fuzz}
   work=build-fuzz/corpus/$name
@@ -25,9 +26,11 @@ for t in "${targets[@]}"; do
         "$work" "${seeds[@]}" 2> "build-fuzz/$t.log"; then
     echo "$t: FOUND A PROBLEM, see build-fuzz/$t.log and build-fuzz/artifacts/"
     tail -40 "build-fuzz/$t.log"
-    status=1
+    status=1 failed=$((failed + 1))
   else
     grep -E '^stat::(number_of_executed_units|peak_rss_mb)|^#[0-9]+.*DONE' "build-fuzz/$t.log" || true
+    passed=$((passed + 1))
   fi
 done
+echo "fuzz targets: $passed passed, $failed failed"
 exit $status

@@ -2,8 +2,9 @@
 # Builds the Windows game and tests it under Wine (a private prefix, a private Xvfb):
 #  1. the game's unit and scenario suite, cross-built, with the same results as on Linux;
 #  2. the Win32 backend's own tests (region, pushed pixels, events, wait, keys, focus, files);
-#  3. a clip played through sndPlaySound, captured from Wine's ALSA output into a file, equal
-#     to the resource;
+#  3. a clip played through sndPlaySound, captured from Wine's ALSA output into a file (a
+#     private ALSA configuration: the machine's own, PulseAudio's or PipeWire's included, is
+#     never read), equal to the resource;
 #  4. the save dialog (its overwrite question, cancelling) and the message box, answered with
 #     xdotool;
 #  5. a smoke test of the real marovane.exe from its zip: it waits between ticks, its X shape
@@ -19,6 +20,8 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+source tools/lib/x.sh
+source tools/lib/window_test.sh
 arches=("$@")
 ((${#arches[@]})) || arches=(i686 x86_64)
 
@@ -26,7 +29,8 @@ arches=("$@")
 # machine may not set. C.UTF-8 is on every Debian.
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
-tools/build_windows.sh "${arches[@]}" || { echo "FAIL: the Windows build"; exit 1; }
+tools/build_windows.sh "${arches[@]}" ||
+  { echo "FAIL: the Windows build"; echo "Wine checks: 0 passed, 1 failed, 0 skipped"; exit 1; }
 
 results=()
 failed=0
@@ -43,20 +47,18 @@ export WINEPREFIX=$work/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,msht
 unset WINEARCH
 
 # --- a private X server and Wine prefix ---
-Xvfb -displayfd 3 -screen 0 3840x2160x24 -nolisten tcp -br 3>"$work/run/display" \
-  2>"$work/run/xvfb.log" &
-xvfb_pid=$!
-game_pid=
 cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  game_stop
   wineserver -k 2>/dev/null
-  kill "$xvfb_pid" 2>/dev/null
+  x_stop
   wait 2>/dev/null
   return 0
 }
 trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$work/run/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/run/display")"
+x_start "$work/run" 3840x2160x24 || { echo "FAIL: Xvfb did not start"; exit 1; }
+# The game runs from its unpacked folder; the harness's skin places come from the simulator.
+LAUNCH=(wine ./marovane.exe)
+export MAROVANE_SIM=$work/linux/tools/marovane-sim
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "Creating the Wine prefix $WINEPREFIX"
   timeout 300 wineboot -i >/dev/null 2>&1 || true  # what follows fails if the prefix is unusable
@@ -66,10 +68,13 @@ timeout 60 wine reg query 'HKCR\.txt' >/dev/null 2>&1 ||
   timeout 60 wine reg add 'HKCR\.txt' /ve /d txtfile /f >/dev/null 2>&1
 
 
-# Wine's sound goes to a file: ALSA's default device becomes a file plugin over the null device.
-sound_home() {  # sound_home DIR FILE: a HOME whose .asoundrc writes all sound to FILE
-  mkdir -p "$1"
-  cat >"$1/.asoundrc" <<EOF
+# Wine's sound goes to a file: a complete ALSA configuration of its own (ALSA_CONFIG_PATH)
+# whose default device is a file plugin over the null device. No other file is read, so the
+# machine's configuration (a PulseAudio or PipeWire hook built for one architecture only, a
+# user's .asoundrc) cannot change where the sound goes, for the 32-bit Wine and the 64-bit one.
+sound_config() {  # sound_config CONFIG FILE: writes CONFIG, which sends all sound to FILE
+  cat >"$1" <<EOF
+pcm.null { type null }
 pcm.!default {
   type file
   slave.pcm "null"
@@ -82,7 +87,7 @@ EOF
 # --- 1. the unit suite: the same tests with the same outcomes as on Linux ---
 linux_ref=$root/build-windows-test/linux
 cmake -S . -B "$linux_ref" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAROVANE_GAME=OFF \
-      -DMAROVANE_BENCH=OFF >/dev/null && ninja -C "$linux_ref" marovane_tests >/dev/null
+      -DMAROVANE_BENCH=OFF >/dev/null && ninja -C "$linux_ref" marovane_tests marovane-sim >/dev/null
 "$linux_ref/tests/marovane_tests" --gtest_output="xml:$work/run/linux.xml" >"$work/run/linux.log" 2>&1
 outcomes() {  # outcomes XML: "Suite.Test outcome" per line, sorted
   python3 - "$1" <<'EOF'
@@ -160,8 +165,8 @@ EOF
 
 # --- 3. a clip through sndPlaySound, captured ---
 if ls "$root"/assets/res/[Zz]100.wav >/dev/null 2>&1; then
-  sound_home "$work/run/home-clip" "$work/run/clip.raw"
-  HOME=$work/run/home-clip timeout 60 wine "$root/build-windows-i686/tests/win32/clip_probe.exe" z100 \
+  sound_config "$work/run/clip-alsa.conf" "$work/run/clip.raw"
+  ALSA_CONFIG_PATH=$work/run/clip-alsa.conf timeout 60 wine "$root/build-windows-i686/tests/win32/clip_probe.exe" z100 \
     >"$work/run/clip.log" 2>&1
   if clip_in_capture z100 "$work/run/clip.raw" >>"$work/run/clip.log"; then
     report PASS "clip z100 captured from Wine's ALSA output equals the resource"
@@ -173,15 +178,6 @@ else
 fi
 
 # --- 4. the save dialog and the message box, answered with xdotool ---
-wait_window() {  # wait_window NAME-REGEX: prints the id of the visible window once it is there
-  local w=
-  for _ in $(seq 100); do
-    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
 press() {  # press WINDOW KEY
   xdotool windowfocus --sync "$1" 2>/dev/null || true
   xdotool key --window "$1" "$2"
@@ -194,7 +190,7 @@ dialog_test() {
   wtarget=$(winepath -w "$target")
   timeout 60 wine "$probe" save "$wtarget" >"$work/run/dialog.log" 2>&1 &
   local pid=$!
-  if ! dlg=$(wait_window '^Save As$'); then
+  if ! dlg=$(x_wait_window '^Save As$'); then
     report FAIL "save dialog opens" "no dialog window"; kill "$pid"; return
   fi
   press "$dlg" Return
@@ -218,7 +214,7 @@ dialog_test() {
   # Cancelling answers nothing.
   timeout 60 wine "$probe" save "$wtarget" >"$work/run/dialog-cancel.log" 2>&1 &
   pid=$!
-  if dlg=$(wait_window '^Save As$'); then press "$dlg" Escape; fi
+  if dlg=$(x_wait_window '^Save As$'); then press "$dlg" Escape; fi
   wait "$pid"
   sed -i 's/\r$//' "$work/run/dialog-cancel.log"
   if grep -qx 'answer: ' "$work/run/dialog-cancel.log"; then
@@ -236,7 +232,7 @@ dialog_test() {
   # The message box blocks until it is dismissed.
   timeout 60 wine "$probe" message "Resource base (BMP) not found" >"$work/run/message.log" 2>&1 &
   pid=$!
-  if dlg=$(wait_window '^Marovane$'); then
+  if dlg=$(x_wait_window '^Marovane$'); then
     sleep 0.3
     kill -0 "$pid" 2>/dev/null && local waiting=1
     press "$dlg" Return
@@ -252,7 +248,7 @@ dialog_test() {
   timeout 60 wine "$probe" open "$(winepath -w "$work/run/no such manual.txt")" \
     >"$work/run/open-fail.log" 2>&1 &
   pid=$!
-  if dlg=$(wait_window '^Marovane$'); then
+  if dlg=$(x_wait_window '^Marovane$'); then
     press "$dlg" Return
     wait "$pid"
     report PASS "a document that cannot be opened is told in a message box"
@@ -264,6 +260,19 @@ dialog_test() {
 dialog_test
 
 # --- 5. the real marovane.exe ---
+# After a press on the close box (WHAT): the game ends within 10 s, with Sarn_sys.ini written
+# beside the executable in DIR.
+closed_with_records() {  # closed_with_records WHAT DIR
+  for _ in $(seq 100); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$GAME_PID" 2>/dev/null; then
+    report FAIL "$1 ends the game" "still running"
+  elif [ -f "$2/Sarn_sys.ini" ]; then
+    report PASS "$1 ends the game and writes Sarn_sys.ini beside the executable"
+  else
+    report FAIL "$1 writes Sarn_sys.ini beside the executable" "$(ls "$2" | tr '\n' ' ')"
+  fi
+  game_stop
+}
 smoke() {
   local zip game shot_a shot_b wid x y w h
   zip=$(ls "$root"/build-windows-i686/marovane-win32.zip)
@@ -290,28 +299,20 @@ smoke() {
     report SKIP "smoke test of marovane.exe" "the art is not in assets/res yet"
     return
   fi
-  sound_home "$work/run/home-game" "$work/run/game.raw"
+  sound_config "$work/run/game-alsa.conf" "$work/run/game.raw"
   # At scale 1 (the screen would get 2); part 6 checks the scaled window.
-  (cd "$game/Marovane" && HOME=$work/run/home-game exec wine ./marovane.exe --scale 1 \
-     >"$work/run/game.log" 2>&1) &
-  game_pid=$!
-  wid=
-  for _ in $(seq 150); do
-    wid=$(xdotool search --onlyvisible --name '^Marovane$' 2>/dev/null | head -n1)
-    [ -n "$wid" ] && break
-    sleep 0.1
-  done
-  if [ -z "$wid" ]; then
+  game_start "$game/Marovane" "$work/run/game.log" "$work/run/game.log" \
+    ALSA_CONFIG_PATH="$work/run/game-alsa.conf" -- --scale 1
+  if ! wid=$(game_window 15); then
     report FAIL "marovane.exe shows its window" "see $work/run/game.log"
     return
   fi
   sleep 1.5
-  read -r x y w h < <(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x=$NF}
-    /Absolute upper-left Y/ {y=$NF} /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}')
+  read -r x y w h < <(x_geometry "$wid")
   report PASS "marovane.exe shows its window" "${w}x${h} at $x,$y"
 
   # Between ticks the loop waits (MsgWaitForMultipleObjectsEx) instead of spinning on the clock.
-  cpu_ticks() { awk '{print $14 + $15}' "/proc/$game_pid/stat"; }
+  cpu_ticks() { awk '{print $14 + $15}' "/proc/$GAME_PID/stat"; }
   local c0 c1 pct
   c0=$(cpu_ticks); sleep 3; c1=$(cpu_ticks)
   pct=$(( (c1 - c0) * 100 / (3 * $(getconf CLK_TCK)) ))
@@ -332,44 +333,25 @@ smoke() {
   fi
 
   # Held arrow keys (longer than 100 ms) move the view.
-  view() { xwd -root -silent | convert xwd:- -crop "643x559+$((x + 4))+$((y + 4))" +repage "$1"; }
-  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
-  sleep 0.3
-  shot_a=$work/run/view-before.png
-  shot_b=$work/run/view-after.png
-  view "$shot_a"
-  xdotool keydown Left; sleep 0.6; xdotool keyup Left
-  xdotool keydown Up; sleep 0.6; xdotool keyup Up
-  sleep 0.3
-  view "$shot_b"
-  local changed
-  changed=$(compare -metric AE "$shot_a" "$shot_b" null: 2>&1 | cut -d' ' -f1)
-  if [ "${changed%.*}" -gt 500 ] 2>/dev/null; then
-    report PASS "held arrow keys move the view" "$changed pixels changed"
+  local out
+  if out=$(arrows_move_view "$wid" 1 500 "$work/run"); then
+    report PASS "held arrow keys move the view" "$out"
   else
-    report FAIL "held arrow keys move the view" "only ${changed:-?} pixels changed"
+    report FAIL "held arrow keys move the view" "only $out"
   fi
 
   # A press on the view and a move drag the window by just the move.
-  local nx ny
-  xdotool mousemove $((x + 300)) $((y + 300)) mousedown 1
-  for _ in 1 2 3 4 5 6 7 8; do xdotool mousemove_relative 5 4; sleep 0.05; done
-  sleep 0.3
-  xdotool mouseup 1
-  sleep 0.5
-  read -r nx ny < <(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x=$NF}
-    /Absolute upper-left Y/ {y=$NF} END {print x, y}')
-  if [ "$nx" = $((x + 40)) ] && [ "$ny" = $((y + 32)) ]; then
-    report PASS "dragging the skin moves the window by the pointer's move" "to $nx,$ny"
+  if out=$(drag_window "$wid" $(skin_point view) "5 4" "5 4" "5 4" "5 4" "5 4" "5 4" "5 4" "5 4"); then
+    report PASS "dragging the skin moves the window by the pointer's move" "$out"
   else
-    report FAIL "dragging the skin moves the window by the pointer's move" "at $nx,$ny, wanted $((x + 40)),$((y + 32))"
+    report FAIL "dragging the skin moves the window by the pointer's move" "$out"
   fi
-  x=$nx y=$ny
+  read -r x y _ _ < <(x_geometry "$wid")
 
   # The title plate opens the manual with the shell's "open" (Wine's notepad here).
-  xdotool mousemove $((x + 700)) $((y + 50)) click 1
+  click_window "$wid" 1 $(skin_point manual)
   local manual
-  if manual=$(wait_window 'Manual'); then
+  if manual=$(x_wait_window 'Manual'); then
     report PASS "the title plate opens Manual.txt" "$(xdotool getwindowname "$manual")"
     press "$manual" alt+F4
   else
@@ -380,19 +362,12 @@ smoke() {
 
   # The close box: press (z100 sounds), hold, release: the records are written beside the exe.
   : >"$work/run/game.raw"  # the title plate's clip is gone: what follows is the close box's
-  xdotool mousemove $((x + 774)) $((y + 13)) mousedown 1
+  local cx cy
+  read -r cx cy < <(skin_point close)
+  xdotool mousemove $((x + cx)) $((y + cy)) mousedown 1
   sleep 0.5
   xdotool mouseup 1
-  for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$game_pid" 2>/dev/null; then
-    report FAIL "the close box ends the game" "still running"
-    kill "$game_pid" 2>/dev/null
-  elif [ -f "$game/Marovane/Sarn_sys.ini" ]; then
-    report PASS "the close box ends the game and writes Sarn_sys.ini beside the executable"
-  else
-    report FAIL "the close box writes Sarn_sys.ini beside the executable" "$(ls "$game/Marovane" | tr '\n' ' ')"
-  fi
-  game_pid=
+  closed_with_records "the close box" "$game/Marovane"
   # The release closes the game, which cuts the clip: at least its first 200 ms must be there.
   if clip_in_capture z100 "$work/run/game.raw" 200 >"$work/run/game-clip.log"; then
     report PASS "the close box's press sounds z100 in the game (captured)"
@@ -403,45 +378,25 @@ smoke() {
 smoke
 
 # --- 6. the real marovane.exe at scale 2 ---
-geometry() {  # geometry WINDOW: "X Y W H"
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-    /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
-}
-# start_exe LOG [ARGS...]: starts marovane.exe from its folder (game_pid), waits for its window
-# (wid; empty when none showed). Not in a subshell: it sets both.
+# start_exe LOG [ARGS...]: starts marovane.exe from its folder, waits for its window (wid;
+# empty when none showed). Not in a subshell: it sets GAME_PID and wid.
 start_exe() {
   local log=$1
   shift
-  (cd "$work/run/game/Marovane" && exec wine ./marovane.exe "$@" >"$log" 2>&1) &
-  game_pid=$!
-  wid=
-  for _ in $(seq 150); do
-    wid=$(xdotool search --onlyvisible --name '^Marovane$' 2>/dev/null | head -n1)
-    [ -n "$wid" ] && break
-    sleep 0.1
-  done
-}
-# stop_exe: ends the game started last and waits until its window is gone.
-stop_exe() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  wait "$game_pid" 2>/dev/null
-  game_pid=
-  for _ in $(seq 50); do
-    xdotool search --onlyvisible --name '^Marovane$' >/dev/null 2>&1 || break
-    sleep 0.1
-  done
+  game_start "$work/run/game/Marovane" "$log" "$log" -- "$@"
+  wid=$(game_window 15) || wid=
 }
 scaled() {
-  local dir=$work/run/game/Marovane wid x y w h
+  local dir=$work/run/game/Marovane wid x y w h out
   if [ ! -f "$dir/marovane.exe" ] || [ ! -x "$work/xshape_check" ]; then
     report SKIP "marovane.exe at scale 2" "no game or no shape checker from part 5"
     return
   fi
   rm -f "$dir/Sarn_sys.ini"
   start_exe "$work/run/scaled.log"
-  [ -n "$wid" ] || { report FAIL "marovane.exe at scale 2 shows its window"; stop_exe; return; }
+  [ -n "$wid" ] || { report FAIL "marovane.exe at scale 2 shows its window"; game_stop; return; }
   sleep 1.5
-  read -r x y w h < <(geometry "$wid")
+  read -r x y w h < <(x_geometry "$wid")
   if [ "$w $h" = "1576 1134" ]; then
     report PASS "on a 3840 x 2160 screen the window opens at scale 2" "${w}x${h} at $x,$y"
   else
@@ -452,45 +407,19 @@ scaled() {
   else
     report FAIL "X shape at scale 2 is the outline doubled" "$(tail -n1 "$work/run/xshape2.log")"
   fi
-  local a=$work/run/scaled-before.png b=$work/run/scaled-after.png changed
-  view2() { xwd -root -silent | convert xwd:- -crop "1286x1118+$((x + 8))+$((y + 8))" +repage "$1"; }
-  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
-  sleep 0.3
-  view2 "$a"
-  xdotool keydown Left; sleep 0.6; xdotool keyup Left
-  xdotool keydown Up; sleep 0.6; xdotool keyup Up
-  sleep 0.3
-  view2 "$b"
-  changed=$(printf '%.0f' "$(compare -metric AE "$a" "$b" null: 2>&1 | cut -d' ' -f1)")
-  if [ "$changed" -gt 2000 ] 2>/dev/null; then
-    report PASS "at scale 2 held arrow keys move the view" "$changed pixels changed"
+  if out=$(arrows_move_view "$wid" 2 2000 "$work/run"); then
+    report PASS "at scale 2 held arrow keys move the view" "$out"
   else
-    report FAIL "at scale 2 held arrow keys move the view" "only ${changed:-?} pixels changed"
+    report FAIL "at scale 2 held arrow keys move the view" "only $out"
   fi
   # Odd moves: the window follows the pointer to the screen pixel, not to the game pixel.
-  local nx ny
-  xdotool mousemove $((x + 600)) $((y + 600)) mousedown 1
-  for _ in 1 2 3 4 5 6 7; do xdotool mousemove_relative 5 3; sleep 0.05; done
-  sleep 0.3
-  xdotool mouseup 1
-  sleep 0.5
-  read -r nx ny _ _ < <(geometry "$wid")
-  if [ "$nx $ny" = "$((x + 35)) $((y + 21))" ]; then
-    report PASS "at scale 2 a drag moves the window by the pointer's move" "to $nx,$ny"
+  if out=$(drag_window "$wid" $(skin_point view 2) "5 3" "5 3" "5 3" "5 3" "5 3" "5 3" "5 3"); then
+    report PASS "at scale 2 a drag moves the window by the pointer's move" "$out"
   else
-    report FAIL "at scale 2 a drag moves the window by the pointer's move" "at $nx,$ny, wanted $((x + 35)),$((y + 21))"
+    report FAIL "at scale 2 a drag moves the window by the pointer's move" "$out"
   fi
-  x=$nx y=$ny
-  xdotool mousemove $((x + 2 * 774)) $((y + 2 * 13)) click 1
-  for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$game_pid" 2>/dev/null; then
-    report FAIL "at scale 2 the doubled close box ends the game" "still running"
-  elif [ -f "$dir/Sarn_sys.ini" ]; then
-    report PASS "at scale 2 the doubled close box ends the game and writes the records"
-  else
-    report FAIL "at scale 2 the doubled close box writes the records" "no Sarn_sys.ini"
-  fi
-  stop_exe
+  click_window "$wid" 1 $(skin_point close 2)
+  closed_with_records "at scale 2 the doubled close box" "$dir"
 
   # The same start (seed, no tick after the first) at scales 1 and 2.
   local s1=$work/run/scale1.png s2=$work/run/scale2.png diff
@@ -498,17 +427,16 @@ scaled() {
   export MAROVANE_SEED=7
   for n in 1 2; do
     start_exe "$work/run/scale$n.log" --scale "$n"
-    [ -n "$wid" ] || { report FAIL "marovane.exe --scale $n shows its window"; stop_exe; return; }
+    [ -n "$wid" ] || { report FAIL "marovane.exe --scale $n shows its window"; game_stop; return; }
     sleep 2
-    read -r x y w h < <(geometry "$wid")
-    xwd -root -silent | convert xwd:- -crop "${w}x${h}+${x}+${y}" +repage "$work/run/scale$n.png"
-    stop_exe
+    x_screenshot "$wid" "$work/run/scale$n.png"
+    game_stop
   done
   unset MAROVANE_SEED
   [ "$(identify -format '%w %h' "$s2")" = "1576 1134" ] ||
     { report FAIL "the scale-2 picture is 1576 x 1134" "$(identify -format '%w %h' "$s2")"; return; }
   convert "$s1" -scale 200% "$work/run/scale1-doubled.png"
-  diff=$(printf '%.0f' "$(compare -metric AE "$work/run/scale1-doubled.png" "$s2" null: 2>&1 | cut -d' ' -f1)")
+  diff=$(x_pixels_differ "$work/run/scale1-doubled.png" "$s2")
   if [ "$diff" = 0 ]; then
     report PASS "the scale-2 picture is the scale-1 one with its pixels doubled"
   else
@@ -521,4 +449,6 @@ echo
 echo "== Windows build under Wine: summary =="
 printf '%s\n' "${results[@]}"
 echo "Not checked here: MIDI music (no synthesiser under Wine on this machine)."
+printf '%s\n' "${results[@]}" | awk '{n[$1]++} END {
+  printf "Wine checks: %d passed, %d failed, %d skipped\n", n["PASS"], n["FAIL"], n["SKIP"]}'
 exit "$failed"

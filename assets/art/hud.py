@@ -30,30 +30,7 @@ PAL = [
 ]
 INK, DARK, MD, MID, LT, PALE, BLUE, BLUED, PINK, PINKD, YEL, YELD, RED, MINT, ORNG, TEAL = range(16)
 CHAR = {1: (BLUE, BLUED), 2: (PINK, PINKD), 3: (YEL, YELD)}
-GOLD = YEL  # the ready friend's heart, its sparks and the burst dots
-
-# Colours beyond the shared sixteen. The skin never shows them; a part sheet
-# that uses one carries it in its colour table in place of a shared colour
-# that sheet does not use (see sheet_palette).
-GLINT = 16
-EXTRA = {GLINT: (255, 246, 208)}  # warm near-white: the light at a spark's heart
-
-
-def sheet_palette(idx):
-    """The 16-entry colour table of a part sheet and its pixels re-indexed to
-    it: the shared palette, each extra colour the sheet uses moved into the
-    first slot whose shared colour the sheet leaves unused."""
-    idx = np.asarray(idx)
-    used = set(np.unique(idx).tolist())
-    pal = list(PAL)
-    out = idx.copy()
-    free = [i for i in range(len(PAL)) if i not in used]
-    for extra in sorted(i for i in used if i >= len(PAL)):
-        assert free, "no free colour slot for extra colour %d" % extra
-        slot = free.pop(0)
-        pal[slot] = EXTRA[extra]
-        out[idx == extra] = slot
-    return out, pal
+SPARK_RED = RED  # the sparks' dot and the burst dots: the heart red of the ready marks
 
 BIG_HEART = [
     ".............",
@@ -72,54 +49,17 @@ BIG_HEART = [
     "......o......",
 ]
 
-# The ready mark: a golden heart, lit from the upper left (g gold, s its
-# orange shade, c the glint, o the outline). Rows 5..7, columns 1..7 are the
-# spark dot that the game copies out of character 1's first frame: gold, with
-# the glint in a small heart of its own where the spark is more than 1 px.
-GOLD_HEART = [
-    ".............",
-    "..ooo...ooo..",
-    ".ogggo.ogggo.",
-    "oggccgoggggso",
-    "ogccggggggsso",
-    "oggggggggggso",
-    "oggcccgggggso",
-    "ogggcggggggso",
-    ".ogggggggsso.",
-    "..oggggggso..",
-    "...oggggso...",
-    "....oggso....",
-    ".....oso.....",
-    "......o......",
-]
-# the bright beat: no shade, wider glints, and twinkles round the heart (t)
-GOLD_HEART_LIT = [
-    "......t......",
-    "..ooo.t.ooo..",
-    ".occgo.ogggo.",
-    "occcggoggggco",
-    "occggggggggco",
-    "oggggggggggco",
-    "oggcccggggggo",
-    "ogggcgggggggo",
-    ".ogggggggggo.",
-    "..oggggggso..",
-    ".t.oggggso.t.",
-    "ttt.oggso.ttt",
-    ".t...oso...t.",
-    "......o......",
-]
-SMALL_GOLD_HEART = [
+# the drawn-in beat of the ready mark
+SMALL_HEART = [
     ".oo.oo.",
-    "occoggo",
-    "ocggggo",
-    "oggcgso",
-    ".oggso.",
-    "..oso..",
+    "orrorro",
+    "orhrrro",
+    "orrrrro",
+    ".orrro.",
+    "..oro..",
     "...o...",
 ]
-SPARK_X, SPARK_Y = 1, 14       # the spark dot in BUHIN2, 7 x 3
-SPARK_DOT = ["ggggggg", "ggcccgg", "gggcggg"]
+SPARK_X, SPARK_Y = 1, 14       # the spark dot in BUHIN2, 7 x 3: solid heart red
 
 
 def put_art(cv, rows, x, y, colours):
@@ -238,7 +178,7 @@ def make_buhin():
         button(cv, 26 * look, 23, look, False)
     next_mark(cv, 79, 12, False)
     next_mark(cv, 112, 12, True)
-    cv.fill(146, 12, 8, 7, GOLD)         # burst dot: one colour, read 1..3 px from (148, 14)
+    cv.fill(146, 12, 8, 7, SPARK_RED)    # burst dot: one red, read 1..3 px from (148, 14)
     # small digits and blank
     for d in range(10):
         x = 79 + 7 * d
@@ -259,14 +199,20 @@ def make_buhin():
 
 
 def ready_frame(cv, x, y, c, frame):
-    """Frame 0 the heart at rest, 1 the bright beat, 2 the heart drawn in."""
+    """Frame 0 the heart at rest, 1 the bright beat (glint and a light
+    outline), 2 the heart drawn in."""
     col, dark = CHAR[c]
     cv.fill(x, y, 13, 14, col)
-    # twinkles stand out in the glint's colour, except on the yellow friend's
-    # ground, where they are drawn in the heart's shade
-    cmap = {"o": INK, "g": GOLD, "s": ORNG, "c": GLINT, "t": GLINT if c != 3 else ORNG}
-    art = (GOLD_HEART, GOLD_HEART_LIT, SMALL_GOLD_HEART)[frame]
-    put_art(cv, art, x + (3 if frame == 2 else 0), y + (4 if frame == 2 else 0), cmap)
+    cmap = {"o": INK, "r": RED, "h": PALE}
+    if frame == 2:
+        put_art(cv, SMALL_HEART, x + 3, y + 4, cmap)
+        return
+    put_art(cv, BIG_HEART, x, y, cmap)
+    if frame == 1:
+        cv.a[y + 3, x + 9] = PALE
+        cv.a[y + 4, x + 9] = PALE
+        cv.a[y + 4, x + 10] = PALE
+        put_art(cv, BIG_HEART, x, y, {"o": PALE})
 
 
 def make_buhin2():
@@ -278,8 +224,8 @@ def make_buhin2():
         for f in range(3):
             ready_frame(cv, 13 * f, 14 * c - 5, c, f)
     # the spark dot lies in character 1's first ready mark, which draws it
-    want = np.array([[{"g": GOLD, "c": GLINT}[ch] for ch in row] for row in SPARK_DOT])
-    assert (cv.a[SPARK_Y:SPARK_Y + 3, SPARK_X:SPARK_X + 7] == want).all()
+    # in one solid heart red
+    assert (cv.a[SPARK_Y:SPARK_Y + 3, SPARK_X:SPARK_X + 7] == SPARK_RED).all()
     return cv.a
 
 
@@ -421,7 +367,7 @@ def make_base(buhin, buhin2):
     cv.fill(664, 115, 116, 1, DARK)
     cv.fill(664, 116, 116, 1, MID)
     # ---- gauge panel
-    put35(cv, "CATCH", 703, 121, PALE, INK)
+    put35(cv, "ENERGY", 703, 121, PALE, INK)
     well(cv, 700, 129, 81, 8)
     cv.a[130:136, 701:780] = buhin[5:11, 80:159]
     well(cv, 715, 142, 64, 4)
@@ -445,11 +391,12 @@ def make_base(buhin, buhin2):
         # empty heart slot where the ready mark appears
         put_art(cv, BIG_HEART, 671, Y + 8, {"o": dark})
         put35(cv, str(c), 665, Y + 8, dark)
-        # heart bar, in a frame of the friend's colour: the bright part is
-        # what is filled, the dark part inside the frame what is still empty
+        # heart bar in a pale frame: the friend's colour inside it is what
+        # is filled, its dark shade what is still empty, and neither is the
+        # frame's colour, so a low heart never reads as a thicker frame
         tiny_heart(cv, 691, Y + 2, RED)
         put35(cv, "LOVE", 698, Y + 2, LT)
-        cv.frame(690, Y + 8, 44, 5, col)
+        cv.frame(690, Y + 8, 44, 5, PALE)
         cv.a[Y + 9:Y + 12, 691:733] = buhin2[3 * (c - 1):3 * c, 42:84]
         # label place
         cv.a[Y + 4:Y + 15, 737:780] = buhin[56:67, 0:43]
@@ -468,9 +415,9 @@ def make_base(buhin, buhin2):
     # ---- hint area
     cv.fill(661, 318, 123, 1, DARK)
     cv.fill(661, 319, 123, 1, MID)
-    lines = ["ARROWS: STEER THE BALL", "CATCH FULL: BUMP A FRIEND", "SPACE: LET YOUR FRIEND GO"]
+    lines = ["ARROWS: STEER THE BALL", "ENERGY FULL: BUMP A FRIEND", "SPACE: LET YOUR FRIEND GO"]
     for k, s in enumerate(lines):
-        put35(cv, s, 665, 328 + 9 * k, LT if k % 2 else PALE, INK)
+        put35(cv, s, 665, 328 + 9 * k, PALE, INK)
     mini_friends(cv, 357)
     # ---- scan panel: dark area (665,404)-(779,558) under a labelled tab
     cv.rrect(664, 390, 40, 16, 3, INK)

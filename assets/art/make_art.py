@@ -22,9 +22,8 @@ def main(which):
         b1 = hud.make_buhin()
         b2 = hud.make_buhin2()
         base = hud.make_base(b1, b2)
-        assert int(base.max()) < len(hud.PAL), "the skin uses only the shared palette"
-        write_bmp4(out("BUHIN.bmp"), *hud.sheet_palette(b1))
-        write_bmp4(out("BUHIN2.bmp"), *hud.sheet_palette(b2))
+        write_bmp4(out("BUHIN.bmp"), b1, hud.PAL)
+        write_bmp4(out("BUHIN2.bmp"), b2, hud.PAL)
         write_bmp4(out("BASE.bmp"), base, hud.PAL)
     if "sprites" in which:
         import sprites

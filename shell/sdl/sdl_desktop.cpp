@@ -71,13 +71,16 @@ std::string FreeNameIn(const std::string& dir, const std::string& suggested) {
 
 // Mended: the desktop's opener (xdg-open) runs without a shell, with the file's URL as its one
 // argument; the loop collects its exit status (PollOpeners), and when nothing could open the
-// file the player is told where it is.
+// file the player is told where it is. What the opener and the programs it starts print is
+// theirs, not the game's: their output goes to /dev/null.
 void SdlPlatform::OpenDocument(const std::string& path) {
   const std::string url = FileUrl(path);
   char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   pid_t pid = -1;
   const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -110,6 +113,8 @@ void SdlPlatform::TellCannotOpen(const std::string& path, const std::string& rea
               "). Open it with any text viewer:\n" + path);
 }
 
+// The dialog's answer comes on its stdout, a pipe the loop reads; its warnings (a desktop's
+// settings daemon missing, and the like) go to /dev/null, not to the game's stderr.
 bool SdlPlatform::SpawnDialog(const std::vector<std::string>& args) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return false;
@@ -117,6 +122,7 @@ bool SdlPlatform::SpawnDialog(const std::vector<std::string>& args) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);

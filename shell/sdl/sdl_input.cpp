@@ -1,6 +1,8 @@
 // Input and time over SDL2: events, the polled keys, the focus and the millisecond counter.
 #include "shell/sdl/sdl_platform.h"
 
+#include "shell/sdl/sdl_x11_present.h"
+
 #include <dlfcn.h>
 #include <signal.h>
 #include <time.h>
@@ -195,6 +197,7 @@ bool SdlPlatform::PollEvent(Event& e) {
 }
 
 void SdlPlatform::WaitEvent(uint32_t ms) {
+  CloseIdleDevice();
   if (!pending_.empty() || (gCloseSignal && !signalTold_)) return;
   ms = std::min(ms, kSignalPollMs);
   if (leftHeld_) ms = std::min<uint32_t>(ms, kDragPollMs);
@@ -214,6 +217,7 @@ uint64_t SdlPlatform::ClockNs() {
 uint32_t SdlPlatform::TickCount() { return static_cast<uint32_t>(ClockNs() / 1000000u); }
 
 void SdlPlatform::WaitUntil(uint32_t due) {
+  CloseIdleDevice();
   const uint64_t now = ClockNs();
   const uint64_t nowMs = now / 1000000u;
   const auto ahead = static_cast<int32_t>(due - static_cast<uint32_t>(nowMs));
@@ -225,10 +229,12 @@ void SdlPlatform::WaitUntil(uint32_t due) {
     WaitEvent(static_cast<uint32_t>(ahead));
     return;
   }
-  // The due moment: where the counter comes to read `due`. Whole milliseconds waiting for
-  // events, then a short sleep to that moment itself (an event that comes in that last
-  // fraction of a millisecond waits for it).
+  // The due moment: where the counter comes to read `due`. On X11 one sleep on the display's
+  // connection to that moment. Elsewhere whole milliseconds waiting for events, then a short
+  // sleep to the moment itself (an event that comes in that last fraction of a millisecond
+  // waits for it).
   const uint64_t dueAt = (nowMs + static_cast<uint64_t>(ahead)) * 1000000u;
+  if (WaitOnX11Display(window_, dueAt - now)) return;
   const auto whole = static_cast<int>((dueAt - now) / 1000000u);
   if (whole > 0 && SDL_WaitEventTimeout(nullptr, whole) == 1) return;
   for (uint64_t t = ClockNs(); t < dueAt; t = ClockNs()) {

@@ -3,6 +3,7 @@
 #include "shell/sdl/sdl_platform.h"
 
 #include "shell/damage.h"
+#include "shell/sdl/sdl_x11_present.h"
 #include "shell/sdl/sdl_x11_shape.h"
 
 #include <signal.h>
@@ -37,6 +38,7 @@ SdlPlatform::~SdlPlatform() {
   if (dialogFd_ >= 0) close(dialogFd_);
   CloseAudio();
   ClosePads();
+  presenter_.reset();  // its connection draws on the window: it goes first
   if (window_) SDL_DestroyWindow(window_);
 }
 
@@ -76,6 +78,15 @@ void SdlPlatform::Present() {
     damage_.clear();
     return;
   }
+  if (!presenterTried_) {
+    presenterTried_ = true;
+    presenter_ = X11ShmPresenter::Create(window_, surface_.Width() * scale_.n(),
+                                         surface_.Height() * scale_.n());
+  }
+  if (presenter_) {
+    PresentShared();
+    return;
+  }
   SDL_Surface* win = SDL_GetWindowSurface(window_);
   if (!win) {
     if (!surfaceWarned_)
@@ -84,52 +95,65 @@ void SdlPlatform::Present() {
     damage_.clear();
     return;
   }
-  std::vector<SDL_Rect> rects;
-  for (const Rect& r : CoalesceDamage(damage_, std::min(surface_.Width(), win->w / scale_.n()),
-                                      std::min(surface_.Height(), win->h / scale_.n())))
-    rects.push_back({r.left, r.top, r.Width(), r.Height()});
-  damage_.clear();
+  const std::vector<SDL_Rect> rects = TakeDamage(win->w, win->h);
   if (rects.empty()) return;
-  if (scale_.n() > 1) {
-    PresentScaled(win, rects);
-    return;
-  }
   if (SDL_MUSTLOCK(win)) SDL_LockSurface(win);
-  const int srcPitch = surface_.Width() * 4;
-  for (const SDL_Rect& r : rects) {
-    const uint32_t* src = surface_.Row(r.y) + r.x;
-    auto* dst =
-        static_cast<uint8_t*>(win->pixels) + r.y * win->pitch + r.x * win->format->BytesPerPixel;
-    SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, src, srcPitch, win->format->format, dst,
-                      win->pitch);
-  }
+  const std::vector<SDL_Rect> out =
+      CopyToScreen(static_cast<uint8_t*>(win->pixels), win->pitch, win->format->format,
+                   win->format->BytesPerPixel, rects);
   if (SDL_MUSTLOCK(win)) SDL_UnlockSurface(win);
-  SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+  SDL_UpdateWindowSurfaceRects(window_, out.data(), static_cast<int>(out.size()));
 }
 
-// Each damaged rectangle, converted to the window's format a row at a time, goes to the
-// screen as n x n blocks of pixels: no smoothing, so the pixels stay sharp.
-void SdlPlatform::PresentScaled(SDL_Surface* win, const std::vector<SDL_Rect>& rects) {
+// The X11 way: the shared image, handed over without a round trip to the server.
+void SdlPlatform::PresentShared() {
+  const std::vector<SDL_Rect> rects =
+      TakeDamage(surface_.Width() * scale_.n(), surface_.Height() * scale_.n());
+  if (rects.empty()) return;
+  uint8_t* pixels = presenter_->BeginFrame();
+  presenter_->Put(CopyToScreen(pixels, presenter_->Pitch(), presenter_->Format(),
+                               presenter_->BytesPerPixel(), rects));
+}
+
+// The frame's damage, coalesced and clipped to a screen of w x h pixels, in game pixels;
+// the damage is cleared.
+std::vector<SDL_Rect> SdlPlatform::TakeDamage(int w, int h) {
+  std::vector<SDL_Rect> rects;
+  for (const Rect& r : CoalesceDamage(damage_, std::min(surface_.Width(), w / scale_.n()),
+                                      std::min(surface_.Height(), h / scale_.n())))
+    rects.push_back({r.left, r.top, r.Width(), r.Height()});
+  damage_.clear();
+  return rects;
+}
+
+// Converts each rectangle to the screen's format into `pixels`; at a scale of n each pixel
+// becomes an n x n block, converted a row at a time (no smoothing, so the pixels stay sharp).
+// Returns the rectangles in screen pixels.
+std::vector<SDL_Rect> SdlPlatform::CopyToScreen(uint8_t* pixels, int pitch, uint32_t format,
+                                                int bpp, const std::vector<SDL_Rect>& rects) {
   const int n = scale_.n();
-  const int bpp = win->format->BytesPerPixel;
+  const int srcPitch = surface_.Width() * 4;
   std::vector<SDL_Rect> out;
-  if (SDL_MUSTLOCK(win)) SDL_LockSurface(win);
   for (const SDL_Rect& r : rects) {
+    out.push_back({r.x * n, r.y * n, r.w * n, r.h * n});
+    if (n == 1) {
+      SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, surface_.Row(r.y) + r.x, srcPitch,
+                        format, pixels + r.y * pitch + r.x * bpp, pitch);
+      continue;
+    }
     scaleRow_.resize(static_cast<size_t>(r.w) * bpp);
     for (int y = r.y; y < r.y + r.h; ++y) {
-      SDL_ConvertPixels(r.w, 1, SDL_PIXELFORMAT_RGB888, surface_.Row(y) + r.x,
-                        surface_.Width() * 4, win->format->format, scaleRow_.data(), r.w * bpp);
-      uint8_t* first = static_cast<uint8_t*>(win->pixels) + (y * n) * win->pitch + r.x * n * bpp;
+      SDL_ConvertPixels(r.w, 1, SDL_PIXELFORMAT_RGB888, surface_.Row(y) + r.x, srcPitch, format,
+                        scaleRow_.data(), r.w * bpp);
+      uint8_t* first = pixels + (y * n) * pitch + r.x * n * bpp;
       uint8_t* d = first;
       for (int x = 0; x < r.w; ++x)
         for (int k = 0; k < n; ++k, d += bpp) std::memcpy(d, &scaleRow_[x * bpp], bpp);
       for (int k = 1; k < n; ++k)
-        std::memcpy(first + k * win->pitch, first, static_cast<size_t>(r.w) * n * bpp);
+        std::memcpy(first + k * pitch, first, static_cast<size_t>(r.w) * n * bpp);
     }
-    out.push_back({r.x * n, r.y * n, r.w * n, r.h * n});
   }
-  if (SDL_MUSTLOCK(win)) SDL_UnlockSurface(win);
-  SDL_UpdateWindowSurfaceRects(window_, out.data(), static_cast<int>(out.size()));
+  return out;
 }
 
 void SdlPlatform::SetWindowShape(const std::vector<Rect>& boxes) {

@@ -22,6 +22,8 @@ namespace marovane {
 
 // The music's synthesiser (sdl_sound.cpp).
 class MidiMusic;
+// The X11 presenter (sdl_x11_present.h).
+class X11ShmPresenter;
 struct MidiMusicDeleter {
   void operator()(MidiMusic* m) const;
 };
@@ -97,9 +99,21 @@ class SdlPlatform : public Platform {
  private:
   void OpenAudio();
   void CloseAudio();
+  // The device is open only while something sounds or has sounded lately (sdl_sound.cpp):
+  // OpenDevice opens it, EnsureDevice before a clip or the music, CloseIdleDevice at each wait.
+  bool OpenDevice(std::string& failure);
+  bool EnsureDevice();
+  void CloseIdleDevice();
+  bool OpenRenderedLoop(const std::string& loopPath);
+  // The shipped tune's bytes (generated from assets/Lunko.mid); empty when built without its
+  // rendered loop.
+  static std::span<const uint8_t> ShippedTune();
   // Where the window stands on the screen, in screen pixels.
   Point ScreenPos();
-  void PresentScaled(SDL_Surface* win, const std::vector<SDL_Rect>& rects);
+  void PresentShared();
+  std::vector<SDL_Rect> TakeDamage(int w, int h);
+  std::vector<SDL_Rect> CopyToScreen(uint8_t* pixels, int pitch, uint32_t format, int bpp,
+                                     const std::vector<SDL_Rect>& rects);
   bool Translate(const SDL_Event& ev, Event& e);
   bool MusicEnded(Event& e);
   bool SynthesizeDragMove(Event& e);
@@ -129,6 +143,8 @@ class SdlPlatform : public Platform {
   Point pos_{0, 0};         // where the game last put the window, in screen pixels
   ScreenScale scale_;
   std::vector<uint8_t> scaleRow_;  // one converted source row, for the scaled present
+  std::unique_ptr<X11ShmPresenter> presenter_;  // null: SDL's window surface presents
+  bool presenterTried_ = false;
   Bitmap surface_;
   std::vector<Rect> damage_;
 
@@ -136,9 +152,13 @@ class SdlPlatform : public Platform {
   bool leftHeld_ = false;
   Point lastGlobal_{-1, -1};
 
-  bool audio_ = false;  // the audio device is open
+  bool audio_ = false;       // sound works: the device opened at start-up
+  bool deviceOpen_ = false;  // the device is open now
+  bool reopenTold_ = false;  // a failed reopening has been reported
+  uint64_t lastSoundMs_ = 0;  // SDL ticks when something last sounded
   std::vector<Mix_Chunk*> clips_;
   std::unique_ptr<MidiMusic, MidiMusicDeleter> music_;
+  Mix_Music* loop_ = nullptr;  // the shipped tune's rendered loop, streamed
   uint64_t musicStarted_ = 0;  // SDL ticks when the music was last started
   std::string soundFont_;      // empty when none was found
   std::string soundFontProblem_;  // why a soundfont that was found cannot be used

@@ -1,5 +1,10 @@
-// Voice clips over SDL_mixer; the music through fluidsynth, driven from SDL_mixer's music hook.
+// Voice clips over SDL_mixer; the shipped tune streamed from its rendered loop, any other music
+// through fluidsynth, driven from SDL_mixer's music hook. The audio device is open only while
+// something sounds: an open device costs its thread's wakeups, and a sound server's, even when
+// it plays silence.
 #include "shell/sdl/sdl_platform.h"
+
+#include "shell/tune_loop.h"
 
 #include <fcntl.h>
 #include <fluidsynth.h>
@@ -20,8 +25,15 @@ namespace marovane {
 namespace {
 
 constexpr int kClipChannel = 0;
-// The clips are 22050 Hz; the music synthesiser costs half as much at this rate as at 44100.
+// The clips are 22050 Hz; the music synthesiser costs half as much at this rate as at 44100,
+// and the rendered loop is made at this rate.
 constexpr int kAudioRate = 22050;
+// 512 frames, 23 ms: a clip that opens the device reaches the server at once (its stream
+// starts empty); one on an open device waits behind what is buffered, about two of these.
+constexpr int kAudioFrames = 512;
+// Without music the device closes once nothing has sounded for this long; a carry's clips
+// come closer together than this, so it is not opened for each.
+constexpr uint64_t kDeviceIdleMs = 3000;
 constexpr uint64_t kMinMusicMs = 250;  // a shorter play means the piece cannot be played
 
 // The General MIDI soundfonts Debian installs, in order of preference.
@@ -264,13 +276,15 @@ class MidiMusic {
 void MidiMusicDeleter::operator()(MidiMusic* m) const { delete m; }
 
 bool SdlPlatform::MusicEnded(Event& e) {
-  if (!music_) return false;
+  if (!music_ && !loop_) return false;
   // Mended: a piece that ends as soon as it starts cannot be played; restarting it would
   // loop without pause, so the music stops for good.
   if (SDL_GetTicks64() - musicStarted_ < kMinMusicMs) {
     Warn("Marovane: the music ended as soon as it started; it is not played again.");
     Mix_HookMusic(nullptr, nullptr);  // returns once the hook has finished its last call
     music_.reset();
+    if (loop_) Mix_FreeMusic(loop_);
+    loop_ = nullptr;
     return false;
   }
   e.type = Event::Type::MusicEnded;
@@ -279,6 +293,20 @@ bool SdlPlatform::MusicEnded(Event& e) {
 
 // --- sound ---
 
+// Opens the device at the one format the clips are converted for: SDL converts for the
+// hardware, so each reopening gives the same format and the clips stay right.
+bool SdlPlatform::OpenDevice(std::string& failure) {
+  StderrMuted quiet;
+  if (Mix_OpenAudioDevice(kAudioRate, MIX_DEFAULT_FORMAT, 2, kAudioFrames, nullptr, 0) != 0) {
+    failure = Mix_GetError();
+    return false;
+  }
+  Mix_AllocateChannels(1);
+  deviceOpen_ = true;
+  lastSoundMs_ = SDL_GetTicks64();
+  return true;
+}
+
 void SdlPlatform::OpenAudio() {
   musicEndedEvent_ = SDL_RegisterEvents(1);
   gMusicEndedEvent = musicEndedEvent_;
@@ -286,19 +314,16 @@ void SdlPlatform::OpenAudio() {
   std::string failure;
   {
     StderrMuted quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      failure = SDL_GetError();
-    } else if (Mix_OpenAudio(kAudioRate, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
-      failure = Mix_GetError();
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) failure = SDL_GetError();
   }
+  // The clips are converted for the device at start-up: it is open until they have been, and
+  // until it has been idle for a while.
+  if (failure.empty() && !OpenDevice(failure)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   // Mended: no device means a silent game, said once on stderr.
   if (!failure.empty()) {
     Warn("Marovane: no audio device (" + failure + "); the game runs without sound.");
     return;
   }
-  Mix_AllocateChannels(1);
   fluid_set_log_function(FLUID_PANIC, OnSynthMessage, nullptr);
   fluid_set_log_function(FLUID_ERR, OnSynthMessage, nullptr);
   fluid_set_log_function(FLUID_WARN, OnSynthMessage, nullptr);
@@ -309,19 +334,51 @@ void SdlPlatform::OpenAudio() {
 
 void SdlPlatform::CloseAudio() {
   if (!audio_) return;
-  Mix_HookMusic(nullptr, nullptr);
+  if (deviceOpen_) {
+    Mix_HookMusic(nullptr, nullptr);
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+  }
   music_.reset();
-  Mix_HaltChannel(-1);
+  if (loop_) Mix_FreeMusic(loop_);
+  loop_ = nullptr;
   for (Mix_Chunk* c : clips_)
     if (c) Mix_FreeChunk(c);
   clips_.clear();
-  Mix_CloseAudio();
+  if (deviceOpen_) Mix_CloseAudio();
+  deviceOpen_ = false;
   Mix_Quit();
   audio_ = false;
 }
 
+// Opens the device again when it was closed for being idle; false when it cannot be (said
+// once, and tried again at the next sound).
+bool SdlPlatform::EnsureDevice() {
+  if (!audio_) return false;
+  if (deviceOpen_) return true;
+  std::string failure;
+  if (OpenDevice(failure)) return true;
+  if (!reopenTold_) Warn("Marovane: the audio device cannot be opened (" + failure + ").");
+  reopenTold_ = true;
+  return false;
+}
+
+// Called before each wait: closes the device once nothing has sounded for kDeviceIdleMs. The
+// music, once it plays, keeps it open.
+void SdlPlatform::CloseIdleDevice() {
+  if (!deviceOpen_ || music_ || loop_) return;
+  const uint64_t now = SDL_GetTicks64();
+  if (now - lastSoundMs_ < kDeviceIdleMs) return;
+  if (Mix_Playing(kClipChannel)) {
+    lastSoundMs_ = now;
+    return;
+  }
+  Mix_CloseAudio();
+  deviceOpen_ = false;
+}
+
 void SdlPlatform::LoadClip(int i, std::span<const uint8_t> wav) {
-  if (!audio_ || i < 0) return;
+  if (!EnsureDevice() || i < 0) return;
   if (clips_.size() <= static_cast<size_t>(i)) clips_.resize(static_cast<size_t>(i) + 1);
   if (clips_[i]) Mix_FreeChunk(clips_[i]);
   // Decoded once, converted to the device's format; a clip that cannot be read stays silent.
@@ -330,16 +387,36 @@ void SdlPlatform::LoadClip(int i, std::span<const uint8_t> wav) {
 
 void SdlPlatform::PlayClip(int i) {
   if (!audio_ || i < 0 || static_cast<size_t>(i) >= clips_.size() || !clips_[i]) return;
+  if (!EnsureDevice()) return;
   Mix_PlayChannel(kClipChannel, clips_[i], 0);  // replaces whatever the channel played
+  lastSoundMs_ = SDL_GetTicks64();
 }
 
 void SdlPlatform::StopClip() {
-  if (audio_) Mix_HaltChannel(kClipChannel);
+  if (deviceOpen_) Mix_HaltChannel(kClipChannel);
+}
+
+// The shipped tune's loop, decoded while it plays; false when it cannot be opened (the tune is
+// then synthesised).
+bool SdlPlatform::OpenRenderedLoop(const std::string& loopPath) {
+  Mix_Music* loop = Mix_LoadMUS(loopPath.c_str());
+  if (!loop) return false;
+  loop_ = loop;
+  Mix_HookMusicFinished(&OnMusicFinished);
+  return true;
 }
 
 bool SdlPlatform::OpenMusic(const std::string& path, std::string& error) {
   // Without a device the game is silent throughout; that was said once already.
   if (!audio_) return true;
+  if (!EnsureDevice()) return true;
+  Mix_HookMusic(nullptr, nullptr);
+  music_.reset();
+  if (loop_) Mix_FreeMusic(loop_);
+  loop_ = nullptr;
+  if (const std::string loop = ChooseRenderedLoop(path, ShippedTune());
+      !loop.empty() && OpenRenderedLoop(loop))
+    return true;
   if (soundFont_.empty()) {
     error = soundFontProblem_.empty() ? kSoundFontHint : soundFontProblem_;
     return false;
@@ -349,8 +426,6 @@ bool SdlPlatform::OpenMusic(const std::string& path, std::string& error) {
     error = "not a standard MIDI file";
     return false;
   }
-  Mix_HookMusic(nullptr, nullptr);
-  music_.reset();
   int rate = 0, channels = 0;
   Uint16 format = 0;
   Mix_QuerySpec(&rate, &format, &channels);
@@ -366,9 +441,13 @@ bool SdlPlatform::OpenMusic(const std::string& path, std::string& error) {
 }
 
 void SdlPlatform::PlayMusic() {
-  if (!music_) return;
+  if (!music_ && !loop_) return;
+  if (!EnsureDevice()) return;
   musicStarted_ = SDL_GetTicks64();
-  music_->Play();
+  if (loop_)
+    Mix_PlayMusic(loop_, 1);  // once: its end is told, and the game starts it again
+  else
+    music_->Play();
 }
 
 }  // namespace marovane

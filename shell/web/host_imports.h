@@ -1,5 +1,6 @@
 // What the web platform asks of the page: implemented in shell/web/host_library.js, which
-// hands each call to the page's host object (web/page.js).
+// hands each call to the page's host object (web/page.js), whose methods page_interface.h
+// lists (tests/web/check_page_interface.py keeps the three in step).
 #pragma once
 
 #include <cstdint>

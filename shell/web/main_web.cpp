@@ -1,14 +1,16 @@
-// The game in a web page: the page starts it, calls the loop's step from its timer and from
-// its input handlers, and forwards input here. There is no blocking loop: one step handles the
-// pending events, runs the idle handler (at most one tick) and presents, as one turn of the
-// desktop's message loop does, then says how long the page may wait before the next one.
+// The page's entry: the page starts the game, calls a step from its timer and from its input
+// handlers, and forwards input here. There is no blocking loop: a step is one turn of the
+// game's run (app/game_run.h), then says how long the page may wait before the next one.
 #include <emscripten/emscripten.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 
-#include "app/lunko_u.h"
+#include "app/game_run.h"
 #include "gfx/resources.h"
+#include "shell/web/page_interface.h"
+#include "shell/web/page_probe.h"
 #include "shell/web/web_platform.h"
 
 namespace {
@@ -18,9 +20,9 @@ using marovane::MouseButton;
 
 std::unique_ptr<marovane::WebPlatform> g_plat;
 std::unique_ptr<marovane::TMarovaneFm> g_fm;
+std::unique_ptr<marovane::GameRun> g_run;
 bool g_running = false;
-bool g_startupPending = false;  // FinishStartup is due before the first step's work
-std::string g_probe;
+std::string g_interface;
 
 void Push(const Event& e) {
   if (g_running) g_plat->PushEvent(e);
@@ -32,54 +34,41 @@ MouseButton ButtonOf(int b) {
 
 }  // namespace
 
+const marovane::TMarovaneFm* marovane::RunningForm() { return g_fm.get(); }
+
 extern "C" {
 
-// Start-up with the given seed; 1 when the game runs, 0 when start-up failed (its message has
-// been shown).
+// Start-up with the given seed, up to the first frame; 1 when the game runs, 0 when start-up
+// failed (its message has been shown). What the first frame does not show is loaded by the
+// first step, after the page has had the chance to paint that frame.
 EMSCRIPTEN_KEEPALIVE int mv_start(uint32_t seedLow, uint32_t seedHigh) {
   if (g_fm) return 0;
   g_plat = std::make_unique<marovane::WebPlatform>();
   g_fm = std::make_unique<marovane::TMarovaneFm>(*g_plat, marovane::EmbeddedResources());
+  g_run = std::make_unique<marovane::GameRun>(*g_fm);
   const uint64_t seed = (static_cast<uint64_t>(seedHigh) << 32) | seedLow;
-  // What the first frame does not show is loaded by the first step, after the page has had
-  // the chance to paint that frame.
-  if (!g_fm->FormCreate(seed, /*deferUnseen=*/true)) return 0;
-  g_plat->ShowWindow();
-  g_fm->FormPaint();
-  g_plat->Present();
+  if (!g_run->Start(seed)) return 0;
   g_running = true;
-  g_startupPending = true;
   return 1;
 }
 
-// One turn of the loop. Returns the milliseconds until a tick falls due, or -1 once the game
+// One turn of the run. Returns the milliseconds until a tick falls due, or -1 once the game
 // has ended (the form is destroyed and the records are saved).
 EMSCRIPTEN_KEEPALIVE int mv_step() {
   if (!g_running) return -1;
-  marovane::TMarovaneFm& fm = *g_fm;
-  if (g_startupPending) {
-    g_startupPending = false;
-    fm.FinishStartup();
-  }
-  Event e;
-  while (!fm.QuitRequested && g_plat->PollEvent(e)) fm.HandleEvent(e);
-  if (!fm.QuitRequested) {
-    fm.AppEvIdle();
-    g_plat->Present();
-    if (!fm.QuitRequested) return static_cast<int>(fm.MsUntilNextTick());
-  }
+  if (g_run->Turn() && !g_run->Quit()) return static_cast<int>(g_run->MsUntilNextTick());
   g_running = false;
-  fm.FormDestroy();
-  g_plat->Present();
+  g_run->Destroy();
+  g_plat->Present();  // whatever the destruction drew reaches the canvas too
   return -1;
 }
 
-// type 0 press, 1 release, 2 move; button 0 left, 1 middle, 2 right (the DOM's numbering).
-EMSCRIPTEN_KEEPALIVE void mv_mouse(int type, int button, int shift, int x, int y) {
+// action: an index of page::kMouseActions; button 0 left, 1 middle, 2 right (the DOM's
+// numbering).
+EMSCRIPTEN_KEEPALIVE void mv_mouse(int action, int button, int shift, int x, int y) {
+  if (action < 0 || action >= static_cast<int>(std::size(marovane::page::kMouseActions))) return;
   Event e;
-  e.type = type == 0 ? Event::Type::MouseDown
-           : type == 1 ? Event::Type::MouseUp
-                       : Event::Type::MouseMove;
+  e.type = marovane::page::kMouseActions[action].type;
   e.button = ButtonOf(button);
   e.shift = shift != 0;
   e.x = x;
@@ -95,7 +84,7 @@ EMSCRIPTEN_KEEPALIVE void mv_key(int key, int shift) {
   Push(e);
 }
 
-// Bit n set: PolledKey n (left, right, up, down, space) is held.
+// Bit n set: polled key n of page::kPolledKeys is held.
 EMSCRIPTEN_KEEPALIVE void mv_keys_held(unsigned bits) {
   if (g_plat) g_plat->SetHeldKeys(bits);
 }
@@ -104,53 +93,34 @@ EMSCRIPTEN_KEEPALIVE void mv_focus(int focus) {
   if (g_plat) g_plat->SetFocus(focus != 0);
 }
 
-// 0 close, 1 paint, 2 restored, 3 the music ended, 4 minimised (or the page hidden).
+// what: an index of page::kSignals.
 EMSCRIPTEN_KEEPALIVE void mv_signal(int what) {
+  if (what < 0 || what >= static_cast<int>(std::size(marovane::page::kSignals))) return;
   Event e;
-  e.type = what == 0   ? Event::Type::Close
-           : what == 1 ? Event::Type::Paint
-           : what == 2 ? Event::Type::Restored
-           : what == 3 ? Event::Type::MusicEnded
-                       : Event::Type::Minimised;
+  e.type = marovane::page::kSignals[what].type;
   Push(e);
 }
 
-// The clock reading that started the last tick: the page sees from it whether a step ticked.
-EMSCRIPTEN_KEEPALIVE uint32_t mv_last_tick() { return g_fm ? g_fm->LastTick : 0; }
-
-// A few values of the game's state as JSON, for the page's tests and measurements.
-EMSCRIPTEN_KEEPALIVE const char* mv_probe() {
-  g_probe.clear();
-  if (!g_fm) return "{}";
-  const marovane::TMarovaneFm& f = *g_fm;
-  auto put = [](const char* name, long long v) {
-    g_probe += g_probe.empty() ? "{" : ",";
-    g_probe += "\"" + std::string(name) + "\":" + std::to_string(v);
+// The tables of page_interface.h as JSON, for the page: {"signals": {name: index}, "mouse":
+// {name: index}, "polled": {name: bit}, "keys": {name: code}, "host": [method, ...]}.
+EMSCRIPTEN_KEEPALIVE const char* mv_page_interface() {
+  namespace page = marovane::page;
+  if (!g_interface.empty()) return g_interface.c_str();
+  std::string signals, mouse, polled, keys, host;
+  auto add = [](std::string& list, const char* name, const std::string& value) {
+    list += (list.empty() ? "\"" : ",\"") + std::string(name) + "\"" + value;
   };
-  put("active", f.Active);
-  put("pressed", f.PressedItem);
-  put("gaugeA", f.GaugeA);
-  put("gaugeB", f.GaugeB);
-  put("scrollX", f.ScrollX);
-  put("scrollY", f.ScrollY);
-  put("speed", f.Speed);
-  put("lastTick", f.LastTick);
-  put("closing", f.Closing);
-  for (int s = 0; s <= 3; ++s) {
-    const std::string i = std::to_string(s);
-    put(("x" + i).c_str(), f.ObjX[s]);
-    put(("y" + i).c_str(), f.ObjY[s]);
-  }
-  for (int c = 1; c <= 3; ++c) {
-    const std::string i = std::to_string(c);
-    put(("sub" + i).c_str(), f.Sub[c]);
-    put(("total" + i).c_str(), f.Total[c]);
-  }
-  int cells = 0;
-  for (const auto v : f.CellGrid) cells += v != 0;
-  put("cells", cells);
-  g_probe += "}";
-  return g_probe.c_str();
+  for (size_t i = 0; i < std::size(page::kSignals); ++i)
+    add(signals, page::kSignals[i].name, ":" + std::to_string(i));
+  for (size_t i = 0; i < std::size(page::kMouseActions); ++i)
+    add(mouse, page::kMouseActions[i].name, ":" + std::to_string(i));
+  for (size_t i = 0; i < std::size(page::kPolledKeys); ++i)
+    add(polled, page::kPolledKeys[i], ":" + std::to_string(i));
+  for (const page::KeyCode& k : page::kKeyCodes) add(keys, k.name, ":" + std::to_string(k.code));
+  for (const char* m : page::kHostMethods) add(host, m, "");
+  g_interface = "{\"signals\":{" + signals + "},\"mouse\":{" + mouse + "},\"polled\":{" + polled +
+                "},\"keys\":{" + keys + "},\"host\":[" + host + "]}";
+  return g_interface.c_str();
 }
 
 }  // extern "C"

@@ -124,8 +124,10 @@ bool WebPlatform::PollEvent(Event& e) {
 void WebPlatform::WaitEvent(uint32_t) {}
 
 uint32_t WebPlatform::TickCount() {
-  // performance.now() in milliseconds, wrapping at 32 bits as the desktop's counter does.
-  return static_cast<uint32_t>(static_cast<uint64_t>(mv_host_now()));
+  // performance.now() in milliseconds, wrapping at 32 bits as the desktop's counter does. It
+  // starts near 0 when the page loads, where the desktop's counter has long passed any tick
+  // interval: read from kTickCountStart on, the first idle call ticks at once whatever Speed.
+  return static_cast<uint32_t>(kTickCountStart + static_cast<uint64_t>(mv_host_now()));
 }
 
 InputSample WebPlatform::SampleInput() {

@@ -1,6 +1,6 @@
 // The Platform interface in a web page: the window is a canvas, the clock performance.now(),
 // sound Web Audio, the records localStorage, documents new tabs and the saved picture a
-// download. The page's script (web/page.js) does the browser's side of each call through the
+// download. The page's scripts (web/) do the browser's side of each call through the
 // functions of host_imports.h; input reaches the game through Push* from shell/web/main_web.cpp.
 #pragma once
 
@@ -33,6 +33,9 @@ void ToCanvasPixels(const Bitmap& src, const std::vector<uint32_t>& alpha, const
 inline constexpr const char* kWebExeDir = "/marovane/";
 // A path the save dialog answers with: written, it becomes a download of that name.
 inline constexpr const char* kWebDownloadDir = "/downloads/";
+// What TickCount reads when the page has just loaded: past the largest tick interval (Speed is
+// 16-bit), so the first tick is due at once.
+inline constexpr uint64_t kTickCountStart = 65536;
 
 // The localStorage key of a file of the game's folder; nothing for any other path.
 std::optional<std::string> StorageKeyOf(const std::string& path);

@@ -30,7 +30,8 @@ grep -q -- "--scale N" "$WORK/out" || fail "--help does not name --scale"
 run 0 --version
 head -n1 "$WORK/out" | grep -qx "marovane [0-9][0-9.]*" ||
   fail "--version's first line is not 'marovane VERSION'"
-for args in "--bogus" "--scale 0" "--scale 5" "--scale x" "--scale" "extra"; do
+for args in "--bogus" "--scale 0" "--scale 5" "--scale x" "--scale" "extra" "--version extra" \
+            "--help --version" "--scale 2 --scale 3"; do
   # shellcheck disable=SC2086
   run 2 $args
   [ ! -s "$WORK/out" ] || fail "marovane $args wrote to stdout: $(cat "$WORK/out")"

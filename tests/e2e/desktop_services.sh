@@ -11,11 +11,14 @@ export SDL_AUDIODRIVER=dummy XDG_PICTURES_DIR="$WORK/pics" HOME="$WORK"
 # A path a shell would mangle: spaces, quotes, a command substitution, a semicolon.
 tricky="$WORK/a b/it's \$(touch $WORK/pwned);x.bmp"
 
-# Stand-in dialog programs: they write their arguments one a line and answer like the real ones.
+# Stand-in dialog programs: they write their arguments one a line and answer like the real ones,
+# and grumble on stderr as the real ones do on a bare desktop: that is not the game's to show.
+NOISE="dconf-WARNING: failed to commit changes to dconf"
 fake() {  # name, answer, exit status
   cat >"$WORK/bin/$1" <<SCRIPT
 #!/bin/sh
 for a in "\$@"; do printf '%s\n' "\$a"; done >"$WORK/$1.args"
+printf '%s\n' "$NOISE" >&2
 /bin/sleep 0.3
 printf '%s\n' "$2"
 exit $3
@@ -26,8 +29,9 @@ SCRIPT
 run() { PATH="$WORK/bin" "$PROBE" "$@"; }
 
 fake zenity "$WORK/chosen" 0
-out=$(run save "$tricky")
+out=$(run save "$tricky" 2>"$WORK/err")
 [ "$out" = "closed:$WORK/chosen.bmp" ] || fail "zenity answer: got '$out'"
+[ ! -s "$WORK/err" ] || fail "the dialog's stderr reached the game's: $(cat "$WORK/err")"
 grep -qxF -- "--filename=$tricky" "$WORK/zenity.args" || fail "zenity did not get the path as one argument"
 grep -qxF -- "--confirm-overwrite" "$WORK/zenity.args" || fail "zenity was not asked to confirm overwriting"
 [ ! -e "$WORK/pwned" ] || fail "a shell ran the path"
@@ -51,8 +55,9 @@ echo "cancel: '$out'"
 
 rm "$WORK/bin/zenity"
 fake kdialog "$WORK/k.bmp" 0
-out=$(run save "$tricky")
+out=$(run save "$tricky" 2>"$WORK/err")
 [ "$out" = "closed:$WORK/k.bmp" ] || fail "kdialog answer: got '$out'"
+[ ! -s "$WORK/err" ] || fail "the dialog's stderr reached the game's: $(cat "$WORK/err")"
 grep -qxF -- "$tricky" "$WORK/kdialog.args" || fail "kdialog did not get the path as one argument"
 echo "kdialog: $out"
 
@@ -66,6 +71,8 @@ echo "no dialog: $out; $(cat "$WORK/err")"
 cat >"$WORK/bin/xdg-open" <<SCRIPT
 #!/bin/sh
 printf '%s\n' "\$@" >"$WORK/opened"
+echo "/usr/bin/xdg-open: 882: x-terminal-emulator: not found" >&2
+echo "opened in a new window"
 SCRIPT
 chmod +x "$WORK/bin/xdg-open"
 # No display here: a message goes to stderr, where the test reads it.
@@ -73,7 +80,7 @@ manual="$WORK/a b/Manual 100%.txt"
 run open "$manual" 2>"$WORK/err" || fail "the probe did not see the opener end"
 want="file://$(printf '%s' "$WORK" | sed 's/ /%20/g')/a%20b/Manual%20100%25.txt"
 [ "$(cat "$WORK/opened")" = "$want" ] || fail "xdg-open got '$(cat "$WORK/opened")', not '$want'"
-[ ! -s "$WORK/err" ] || fail "an opener that succeeded was reported: $(cat "$WORK/err")"
+[ ! -s "$WORK/err" ] || fail "an opener that succeeded was reported, or its output shown: $(cat "$WORK/err")"
 echo "open: $(cat "$WORK/opened")"
 
 # An opener that fails (xdg-open's status 3: no program for the file) and a missing opener:

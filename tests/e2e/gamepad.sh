@@ -30,7 +30,6 @@ view() { screenshot "$wid" "$WORK/$1.png"; convert "$WORK/$1.png" -crop 643x559+
 changed() {
   printf '%.0f' "$(compare -metric AE "$WORK/$1-view.png" "$WORK/$2-view.png" null: 2>&1 || true)"
 }
-pointer() { xdotool getmouselocation | sed 's/^x:\([0-9-]*\) y:\([0-9-]*\).*/\1 \2/'; }
 
 pad attach
 sleep 0.3
@@ -61,7 +60,8 @@ pad "button a 0"; sleep 0.3
 read -r x y _ _ < <(window_geometry "$wid")
 xdotool mousemove $((x + 300)) $((y + 300)); sleep 0.3
 pad "button back 1" "button back 0"; sleep 0.3
-[ "$(pointer)" = "$((x + 734)) $((y + 4))" ] || fail "Back did not park the pointer (at $(pointer))"
+read -r px py < <(skin_point park)
+[ "$(pointer)" = "$((x + px)) $((y + py))" ] || fail "Back did not park the pointer (at $(pointer))"
 echo "Back parked the pointer"
 
 # Without the keyboard focus the pad does nothing, as the keys do nothing then.

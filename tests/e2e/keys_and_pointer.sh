@@ -7,9 +7,9 @@ start_x
 start_game
 wid=$(find_window)
 sleep 0.5
-pointer() { xdotool getmouselocation | sed 's/^x:\([0-9-]*\) y:\([0-9-]*\).*/\1 \2/'; }
 read -r x y _ _ < <(window_geometry "$wid")
-parked="$((x + 734)) $((y + 4))"
+read -r px py < <(skin_point park)
+parked="$((x + px)) $((y + py))"
 [ "$(pointer)" = "$parked" ] || fail "after start-up the pointer is at $(pointer), not $parked"
 xdotool mousemove $((x + 300)) $((y + 300))
 sleep 0.3

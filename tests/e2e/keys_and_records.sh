@@ -8,7 +8,7 @@ start_game
 wid=$(find_window)
 sleep 0.7
 click() { click_at "$wid" "$@"; }  # button, skin x, skin y
-close_and_wait() { click 1 774 13; wait_for_exit "the close box"; }
+close_and_wait() { click 1 $(skin_point close); wait_for_exit "the close box"; }
 view() { screenshot "$wid" "$WORK/$1.png"; convert "$WORK/$1.png" -crop 643x559+4+4 +repage "$WORK/$1-view.png"; }
 
 # The cursor starts 321 pixels from the view's left edge; the view follows once it is 443 away,
@@ -22,10 +22,10 @@ echo "view pixels changed by the right arrow: $changed"
 [ "${changed%%.*}" -gt 100000 ] 2>/dev/null || fail "the view hardly changed ($changed pixels)"
 
 # Type a speed of 33 into the speed editor, hide it, and close.
-click 2 300 300
-click 1 700 346
+click 2 $(skin_point view)
+click 1 $(skin_point spin_edit)
 xdotool key BackSpace BackSpace 3 3; sleep 0.3
-click 2 300 300
+click 2 $(skin_point view)
 close_and_wait
 grep -q "^speed=33$" "$WORK/game/Sarn_sys.ini" || fail "the records do not hold speed=33"
 echo "[notes]" >>"$WORK/game/Sarn_sys.ini"

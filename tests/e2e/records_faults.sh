@@ -41,10 +41,10 @@ dismiss_box() {
 # Types a speed of 33 into the speed editor of window $1 (shown by the middle button; a click
 # into its field gives it the keys).
 type_speed_33() {
-  click_at "$1" 2 300 300
-  click_at "$1" 1 700 346
+  click_at "$1" 2 $(skin_point view)
+  click_at "$1" 1 $(skin_point spin_edit)
   xdotool key BackSpace BackSpace 3 3; sleep 0.3
-  click_at "$1" 2 300 300
+  click_at "$1" 2 $(skin_point view)
 }
 # Starts the game from folder $1 with the user's data folder under $XDG.
 RUNAS=()  # a command that runs the game as another user
@@ -141,7 +141,7 @@ if mkdir -p "$WORK/full" "$WORK/ro" && mount -t tmpfs -o size=16m tmpfs "$WORK/f
   start_in "$WORK/full" "$WORK/notafolder/xdg"
   wid=$(find_window) || fail "$wid"
   sleep 0.5
-  click_at "$wid" 1 774 13
+  click_at "$wid" 1 $(skin_point close)
   dismiss_box "nowhere to save, the close box"
   wait_for_exit "the close box with nowhere to save"
   umount_all

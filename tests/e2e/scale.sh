@@ -9,7 +9,6 @@ XSHAPE_CHECK=$2
 SCREEN=3840x2160x24
 source "$(dirname "$0")/lib.sh"
 start_x
-pointer() { xdotool getmouselocation | sed 's/^x:\([0-9-]*\) y:\([0-9-]*\).*/\1 \2/'; }
 
 start_game
 wid=$(find_window)
@@ -20,8 +19,9 @@ echo "window at ($x, $y), $w x $h"
 # Centred as at scale 1 on a 1920 x 1080 screen of game pixels: (566, 242) doubled.
 [ "$x $y" = "1132 484" ] || fail "the window stands at ($x, $y), not (1132, 484)"
 "$XSHAPE_CHECK" "$wid" 2 || fail "the X shape is not the doubled outline"
-# The parked pointer is in the middle of the doubled skin pixel (734, 4).
-[ "$(pointer)" = "$((x + 1469)) $((y + 9))" ] || fail "the pointer is parked at $(pointer)"
+# The parked pointer is in the middle of the doubled skin pixel: one screen pixel into it.
+read -r px py < <(skin_point park 2)
+[ "$(pointer)" = "$((x + px + 1)) $((y + py + 1))" ] || fail "the pointer is parked at $(pointer)"
 
 view() { screenshot "$wid" "$WORK/$1.png"; convert "$WORK/$1.png" -crop 1286x1118+8+8 +repage "$WORK/$1-view.png"; }
 view before
@@ -35,7 +35,8 @@ echo "view pixels changed by the right arrow: $changed"
 # Client point (300, 300) in screen pixels, moves adding up to (+25, +30): odd steps included.
 drag_by_pointer "$wid"
 read -r x y _ _ < <(window_geometry "$wid")
-xdotool mousemove $((x + 2 * 774)) $((y + 2 * 13)); sleep 0.1
+read -r cx cy < <(skin_point close 2)
+xdotool mousemove $((x + cx)) $((y + cy)); sleep 0.1
 xdotool click 1; sleep 0.3
 wait_for_exit "the doubled close box"
 

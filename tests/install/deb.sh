@@ -12,6 +12,8 @@ for tool in dpkg-deb dpkg-shlibdeps lintian python3; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 mkdir -p "$OUT"
+# A maintainer for this test's package only (a reserved example domain: it is never published).
+MAROVANE_MAINTAINER="Marovane package test <package-test@example.org>" \
 MAROVANE_JOBS=${MAROVANE_JOBS:-4} nice "$SOURCE/tools/package.sh" "$OUT/build" >"$OUT/package.log" 2>&1 ||
   fail "tools/package.sh: $(tail -n 20 "$OUT/package.log")"
 deb=$(tail -n1 "$OUT/package.log")
@@ -28,6 +30,7 @@ arch=$(dpkg --print-architecture)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)
 gamedir=usr/lib/$multiarch/marovane
 expected=$(printf '%s\n' usr/games/marovane "$gamedir/marovane" "$gamedir/Lunko.mid" \
+  "$gamedir/Lunko.ogg" "$gamedir/Lunko.ogg.LICENSE.txt" \
   "$gamedir/Manual.txt" "$gamedir/marovane.installed" usr/share/applications/marovane.desktop \
   usr/share/metainfo/io.github.marovane.Marovane.metainfo.xml \
   usr/share/icons/hicolor/scalable/apps/marovane.svg usr/share/man/man6/marovane.6.gz \

@@ -42,9 +42,12 @@ SCRIPT
   else
     chmod a-w "$gamedir"
   fi
+  # With the tune's rendered loop installed, the music needs no soundfont: none is offered.
+  local fonts=()
+  [ -f "$gamedir/Lunko.ogg" ] && fonts=(SDL_SOUNDFONTS=/nonexistent/none.sf2)
   (cd "$home" && exec "${PLAYER[@]}" env -i DISPLAY="$DISPLAY" HOME="$home" \
      PATH="$WORK/bin:$PLAYER_PATH" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$home/audio.raw" \
-     "$command" >"$WORK/stdout" 2>"$WORK/stderr") &
+     "${fonts[@]}" "$command" >"$WORK/stdout" 2>"$WORK/stderr") &
   GAME_PID=$!
   local wid
   wid=$(find_window)

@@ -23,6 +23,8 @@ expected=$(printf '%s\n' "$BINDIR/marovane" "$gamedir/marovane" "$gamedir/Lunko.
   "$DATADIR/metainfo/io.github.marovane.Marovane.metainfo.xml" \
   "$DATADIR/icons/hicolor/scalable/apps/marovane.svg" "$MANDIR/man6/marovane.6.gz" \
   "$DOCDIR/copyright" "$DOCDIR/changelog.gz" |
+  cat - <(grep -qx 'MAROVANE_RENDERED_TUNE:BOOL=ON' "$BUILD/CMakeCache.txt" &&
+            printf '%s\n' "$gamedir/Lunko.ogg" "$gamedir/Lunko.ogg.LICENSE.txt") |
   cat - <(for s in 16 22 24 32 48 64 128 256; do
             echo "$DATADIR/icons/hicolor/${s}x$s/apps/marovane.png"; done) | sort)
 found=$(cd "$root" && find . ! -type d | sed 's|^\./||' | sort)

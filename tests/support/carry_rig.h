@@ -77,6 +77,8 @@ struct CarryRig {
   explicit CarryRig(uint64_t seed = 1)
       : store(Catalogue().Store()), form(store), fm(*form), plat(form.plat) {
     plat.CreateWindow(788, 567, "test");
+    // A cleared stage saves the records: into memory, never into the folder the tests run in.
+    plat.onDisk = false;
     static_cast<GameState&>(fm) = Prototype().state;
     static_cast<GamePictures&>(fm) = Prototype().pictures;
     fm.Rng.Seed(seed);

@@ -2,165 +2,25 @@
 """The browser build end to end: build-web/ served locally, driven in headless Chromium.
 
     page_test.py --page build-web --sim build/tools/marovane-sim [--shots DIR]
-    page_test.py --page build-web --measure [--native-bench build/bench/marovane_bench]
-                 [--native-game build-rel/marovane --exec-timed EXEC_TIMED] [--wasm-tick ...]
 
-Each check prints one line; the last line is "N passed, N failed". With --measure it prints
-the figures instead (download size, load to first frame, tick cost, CPU share).
+Each check prints one line; the last line is "N passed, N failed". The page's figures are
+page_measure.py's.
 """
 import argparse
 import base64
-import gzip
 import json
 import os
-import re
-import shutil
-import statistics
 import struct
 import subprocess
 import sys
 import tempfile
 import time
 import traceback
-import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cdp import Browser, CdpError, Server  # noqa: E402
-
-RECORDS_KEY = "marovane/Sarn_sys.ini"
-W, H = 788, 567
-VIEW = (4, 4, 643, 559)          # the view onto the world: x, y, w, h
-CLOSE_BOX = (774, 13)
-TITLE_PLATE = (720, 50)
-DRAG_SPOT = (2, 300)             # the frame left of the view
-OUTSIDE = (700, 5)               # above the top bar: outside the outline
-PRESS_DRAG = 1
-
-KEYS = {"left": ("ArrowLeft", 37), "right": ("ArrowRight", 39), "up": ("ArrowUp", 38),
-        "down": ("ArrowDown", 40), "space": ("Space", 32)}
-
-
-def read_png_rgb(path=None, data=None):
-    """The RGB rows of an 8-bit truecolour PNG, with or without alpha (alpha dropped)."""
-    data = data if data is not None else open(path, "rb").read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", path
-    pos, idat, width, height, bpp = 8, b"", 0, 0, 3
-    while pos < len(data):
-        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + n]
-        if kind == b"IHDR":
-            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            assert depth == 8 and colour in (2, 6), "only 8-bit RGB or RGBA"
-            bpp = 3 if colour == 2 else 4
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + n
-    raw = zlib.decompress(idat)
-    stride = bpp * width
-    rows, prev = [], bytearray(stride)
-    for y in range(height):
-        f = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - bpp] if i >= bpp else 0
-            b = prev[i]
-            c = prev[i - bpp] if i >= bpp else 0
-            if f == 1:
-                line[i] = (line[i] + a) & 255
-            elif f == 2:
-                line[i] = (line[i] + b) & 255
-            elif f == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(line) if bpp == 3 else
-                    b"".join(bytes(line[i:i + 3]) for i in range(0, stride, 4)))
-        prev = line
-    return width, height, b"".join(rows)
-
-
-def parse_ini(text):
-    values = {}
-    for line in text.splitlines():
-        m = re.match(r"\s*([A-Za-z0-9_]+)\s*=\s*(-?\d+)", line)
-        if m:
-            values[m.group(1).lower()] = int(m.group(2))
-    return values
-
-
-class Page:
-    """The game's page in one browser tab."""
-
-    def __init__(self, browser, base):
-        self.b = browser
-        self.base = base
-
-    def open(self, query="", paused=False, wait_ticks=True):
-        q = query + ("&" if query else "") + "start=paused" if paused else query
-        self.b.navigate(self.base + "index.html" + ("?" + q if q else ""))
-        self.b.wait_for("window.marovane && marovane.firstFrameAt > 0", 30, "the first frame")
-        if wait_ticks and not paused:
-            t = self.probe()["lastTick"]
-            self.b.wait_for("marovane.probe().lastTick !== %d" % t, 10, "a tick")
-
-    def probe(self):
-        return self.b.evaluate("marovane.probe()")
-
-    def rect(self):
-        return self.b.evaluate("(() => { const r = document.getElementById('game')"
-                               ".getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()")
-
-    def at(self, gx, gy):
-        """Page coordinates of a game pixel's centre."""
-        left, top, w, h = self.rect()
-        return left + (gx + 0.5) * w / W, top + (gy + 0.5) * h / H
-
-    def press(self, gx, gy, button="left"):
-        x, y = self.at(gx, gy)
-        self.b.mouse("mouseMoved", x, y)
-        self.b.mouse("mousePressed", x, y, button)
-
-    def release(self, gx, gy, button="left"):
-        x, y = self.at(gx, gy)
-        self.b.mouse("mouseReleased", x, y, button)
-
-    def click(self, gx, gy):
-        self.press(gx, gy)
-        self.release(gx, gy)
-
-    def hold(self, name, down=True):
-        code, vk = KEYS[name]
-        key = " " if name == "space" else code
-        self.b.key("keyDown" if down else "keyUp", key, code, vk, " " if name == "space" else None)
-
-    def pixels(self):
-        """The canvas as RGBA bytes."""
-        b64 = self.b.evaluate(
-            "(() => { const c = document.getElementById('game');"
-            " const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;"
-            " let s = ''; for (let i = 0; i < d.length; i += 32768)"
-            " s += String.fromCharCode.apply(null, d.subarray(i, i + 32768));"
-            " return btoa(s); })()", timeout=60)
-        return base64.b64decode(b64)
-
-    def view_pixels(self):
-        px = self.pixels()
-        x, y, w, h = VIEW
-        return b"".join(px[4 * ((y + r) * W + x):4 * ((y + r) * W + x + w)] for r in range(h))
-
-    def clear_storage(self):
-        """Empties the page origin's localStorage (from a page of that origin without the game)."""
-        self.b.navigate(self.base + "Manual.txt")
-        self.b.wait_for("location.href.endsWith('Manual.txt') && document.readyState === 'complete'", 10)
-        self.b.evaluate("localStorage.clear()")
-
-    def stored(self):
-        return self.b.evaluate("localStorage.getItem(%s)" % json.dumps(RECORDS_KEY))
-
-    def store(self, text):
-        self.b.evaluate("localStorage.setItem(%s, %s)" % (json.dumps(RECORDS_KEY), json.dumps(text)))
+from page_lib import (CLOSE_BOX, DRAG_SPOT, H, OUTSIDE, PRESS_DRAG, RECORDS_KEY,  # noqa: E402
+                      TITLE_PLATE, W, Page, parse_ini, read_png_rgb)
 
 
 # ---------------------------------------------------------------- checks
@@ -350,6 +210,29 @@ def check_scaled(page, ctx):
         page.b.send("Emulation.clearDeviceMetricsOverride")
 
 
+def check_narrow_bar(page, ctx):
+    """In a small window (700 x 500) the bar under the game wraps: every control in it is
+    whole inside the window."""
+    page.b.send("Emulation.setDeviceMetricsOverride", width=700, height=500,
+                deviceScaleFactor=1, mobile=False)
+    try:
+        page.open("seed=4", wait_ticks=False)
+        cut = page.b.evaluate(
+            "(() => { const out = [];"
+            " for (const e of document.querySelectorAll('#bar > *')) {"
+            "   if (e.hidden || e.classList.contains('grow') || !e.textContent.trim()) continue;"
+            "   const r = e.getBoundingClientRect();"
+            "   if (r.left < 0 || r.top < 0 || r.right > innerWidth + 0.5 || r.bottom > innerHeight + 0.5"
+            "       || e.scrollWidth > e.clientWidth + 1)"
+            "     out.push(e.textContent.trim() + ' at ' + [r.left, r.top, r.right, r.bottom].join(','));"
+            " } return out; })()")
+        assert not cut, "cut off in a 700 x 500 window: %s" % "; ".join(cut)
+        rows = page.b.evaluate("document.getElementById('bar').getBoundingClientRect().height")
+        return "every control of the bar whole at 700 x 500 (bar %g px high)" % rows
+    finally:
+        page.b.send("Emulation.clearDeviceMetricsOverride")
+
+
 def check_drag(page, ctx):
     """Dragging the skin moves the canvas on the page by the pointer's distance."""
     page.open("seed=4")
@@ -524,6 +407,25 @@ def check_no_burst(page, ctx):
     return "%d ticks in the first 300 ms after 3 s frozen" % (after - before)
 
 
+def check_first_tick(page, ctx):
+    """With a long stored interval (3000 ms) the first tick still comes at once: in the loop's
+    first step, the one that finishes the start-up after the first frame; the second waits the
+    interval."""
+    page.clear_storage()
+    page.store("[Sarn_sys.ini]\nspeed=3000\n")
+    page.open("seed=4", wait_ticks=False)
+    page.b.wait_for("marovane.firstTickAt > 0", 5, "the first tick")
+    step, ticks, after, took = page.b.evaluate(
+        "[marovane.firstTickStep, marovane.tickTimes.length,"
+        " marovane.firstTickAt - marovane.firstFrameAt, marovane.tickTimes[0]]")
+    assert page.probe()["speed"] == 3000, page.probe()["speed"]
+    assert step == 1, "the first tick came in step %d, not in the first one" % step
+    assert ticks == 1, "%d ticks within the first interval of 3000 ms" % ticks
+    page.clear_storage()
+    return "first tick in the first step, %.1f ms after the first frame (the step %.1f ms)" % (
+        after, took)
+
+
 CORRUPT = [
     ("binary junk", "\x00\xff\x13[[[=\n\x7f", 55),
     ("a hand-edited file (wrong check)", "[Sarn_sys.ini]\nsub1=5\ntotal1=99999\ncheck=12\nspeed=20\n", 20),
@@ -601,6 +503,36 @@ def with_page_script(page, script, check):
         page.b.send("Page.removeScriptToEvaluateOnNewDocument", identifier=ident)
 
 
+def check_audio_idle(page, ctx):
+    """The audio context runs only while something sounds: with the music it stays running;
+    without it the context is suspended a few seconds after the last sound, resumed for a
+    clip (a middle-button press sounds one), and suspended again."""
+    page.open("seed=11")
+    page.click(*DRAG_SPOT)
+    page.b.wait_for("marovane.sound().music", 10, "the music")
+    time.sleep(4)
+    s = page.b.evaluate("marovane.sound()")
+    assert s["state"] == "running" and s["suspends"] == 0, "with the music playing: %s" % s
+
+    def check():
+        page.open("seed=11")
+        page.click(*DRAG_SPOT)
+        page.b.wait_for("marovane.sound().clips === 22", 10, "the clips to be decoded")
+        page.b.wait_for("marovane.sound().state === 'suspended'", 8, "the silent page's context to be suspended")
+        started = page.b.evaluate("marovane.sound().started")
+        page.press(*DRAG_SPOT, button="middle")
+        page.release(*DRAG_SPOT, button="middle")
+        page.b.wait_for("marovane.sound().started === %d && marovane.sound().state === 'running'"
+                        % (started + 1), 3, "the clip to resume the context")
+        page.b.wait_for("marovane.sound().state === 'suspended' && marovane.sound().suspends === 2", 8,
+                        "the context to be suspended again after the clip")
+        return "running with the music; without it suspended, resumed for a clip, suspended again"
+    # No music: its file cannot be fetched.
+    return with_page_script(page, "const f = window.fetch; window.fetch = (u, o) => "
+                            "String(u).includes('Lunko') ? Promise.reject(new Error('blocked')) : f(u, o);",
+                            check)
+
+
 def check_no_audio(page, ctx):
     """Without Web Audio the page says so and plays silently: clicks, keys and catches work."""
     def check():
@@ -645,9 +577,11 @@ def check_no_storage(page, ctx):
 
 
 CHECKS = [check_first_frame, check_outside_press, check_keys, check_drag, check_scaled,
+          check_narrow_bar,
           check_catch_and_carry,
-          check_records, check_records_file_and_picture, check_corrupt_records, check_manual,
-          check_minimise, check_no_burst, check_no_audio, check_no_storage]
+          check_records, check_records_file_and_picture, check_corrupt_records, check_first_tick,
+          check_manual,
+          check_minimise, check_no_burst, check_audio_idle, check_no_audio, check_no_storage]
 
 
 class Context:
@@ -690,241 +624,14 @@ def run_checks(args):
     return 0 if failed == 0 and passed > 0 else 1
 
 
-# ---------------------------------------------------------------- measurements
-
-# The browser's own floor: a page with the game's canvas and style that does nothing but put
-# four sprite-sized rectangles on the canvas at the game's default pace (55 ms).
-FLOOR_PAGE = """<!doctype html><html><head><meta charset="utf-8"><link rel="stylesheet" href="page.css">
-</head><body><div id="stage"><canvas id="game" width="788" height="567" style="visibility:visible">
-</canvas></div><script>
-const ctx = document.getElementById('game').getContext('2d', {desynchronized: true});
-const img = ctx.createImageData(788, 567), px = new Uint32Array(img.data.buffer);
-for (let i = 0; i < px.length; ++i) px[i] = 0xff000000 | Math.imul(i, 2654435761);
-ctx.putImageData(img, 0, 0);
-let n = 0;
-(function step() {
-  ++n;
-  for (let k = 0; k < 4; ++k) {
-    const x = 60 + (n * 6 + k * 150) % 500, y = 100 + k * 60;
-    for (let r = y; r < y + 140; ++r) for (let c = x; c < x + 103; ++c) px[r * 788 + c] ^= 0xffffff;
-    ctx.putImageData(img, 0, 0, x, y, 109, 140);
-  }
-  setTimeout(step, 55);
-})();
-</script></body></html>
-"""
-
-
-def floor_cpu(page_dir, seconds):
-    """CPU share of the browser showing the floor page, over SECONDS."""
-    floor = tempfile.mkdtemp(prefix="marovane-floor-")
-    with open(os.path.join(floor, "index.html"), "w") as f:
-        f.write(FLOOR_PAGE)
-    with open(os.path.join(page_dir, "page.css")) as src, open(os.path.join(floor, "page.css"), "w") as f:
-        f.write(src.read())
-    server, browser = Server(floor), Browser()
-    try:
-        browser.evaluate("location.href = %s" % json.dumps(server.url + "index.html"))
-        time.sleep(3)
-        cpu0, t0 = browser.cpu_seconds(), time.time()
-        time.sleep(seconds)
-        return 100 * (browser.cpu_seconds() - cpu0) / (time.time() - t0)
-    finally:
-        browser.close()
-        server.close()
-        shutil.rmtree(floor, ignore_errors=True)
-
-
-def native_game_figures(args, seconds=30, starts=7):
-    """The native game under a private Xvfb: exec to its first presented frame (median of
-    STARTS), and the median of its ticks with drawing and presentation over SECONDS of the same
-    steering as the page's (from its tick log)."""
-    if not args.native_game or not args.exec_timed:
-        return None
-    work = tempfile.mkdtemp(prefix="marovane-native-")
-    r, w = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x800x24",
-                             "-nolisten", "tcp"], pass_fds=(w,),
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(w)
-    display = b""
-    while not display.endswith(b"\n"):
-        chunk = os.read(r, 16)
-        if not chunk:
-            raise RuntimeError("Xvfb did not start")
-        display += chunk
-    os.close(r)
-    env = dict(os.environ, DISPLAY=":" + display.decode().strip(), SDL_AUDIODRIVER="dummy",
-               HOME=work, XDG_DATA_HOME=os.path.join(work, "data"))
-    game = os.path.join(work, "marovane")
-    with open(args.native_game, "rb") as src, open(game, "wb") as f:
-        f.write(src.read())
-    os.chmod(game, 0o755)
-
-    def xdo(*a):
-        return subprocess.run(["xdotool"] + list(a), env=env, capture_output=True, text=True).stdout
-
-    try:
-        frames = []
-        log = os.path.join(work, "frame.log")
-        for _ in range(starts):
-            if os.path.exists(log):
-                os.remove(log)
-            p = subprocess.Popen([args.exec_timed, log, game], cwd=work,
-                                 env=dict(env, MAROVANE_FIRST_FRAME_LOG=log),
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            deadline = time.time() + 10
-            text = ""
-            while time.time() < deadline and "first-frame" not in text:
-                time.sleep(0.01)
-                text = open(log).read() if os.path.exists(log) else ""
-            p.terminate()
-            p.wait()
-            stamp = dict(line.split()[:2] for line in text.splitlines() if line.strip())
-            if "exec" in stamp and "first-frame" in stamp:
-                frames.append((int(stamp["first-frame"]) - int(stamp["exec"])) / 1e6)
-        ticks = os.path.join(work, "ticks.log")
-        p = subprocess.Popen([game], cwd=work, env=dict(env, MAROVANE_TICKLOG=ticks),
-                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wid = xdo("search", "--sync", "--onlyvisible", "--name", "^Marovane$").split()
-        geo = dict(l.split("=") for l in xdo("getwindowgeometry", "--shell", wid[0]).split())
-        xdo("mousemove", str(int(geo["X"]) + DRAG_SPOT[0]), str(int(geo["Y"]) + DRAG_SPOT[1]))
-        xdo("click", "1")
-        time.sleep(2)
-        t0, i = time.time(), 0
-        names = {"right": "Right", "down": "Down", "left": "Left", "up": "Up"}
-        while time.time() - t0 < seconds:
-            k = names[["right", "down", "left", "up"][i % 4]]
-            xdo("keydown", k)
-            time.sleep(1.5)
-            xdo("keyup", k)
-            i += 1
-        p.terminate()
-        p.wait()
-        work_ms = [int(line.split()[2]) / 1000 for line in open(ticks)
-                   if len(line.split()) >= 3 and int(line.split()[0]) >= 2000]
-        return {"first_frame": statistics.median(frames) if frames else None,
-                "tick": statistics.median(work_ms) if work_ms else None, "ticks": len(work_ms)}
-    finally:
-        xvfb.terminate()
-        xvfb.wait()
-        shutil.rmtree(work, ignore_errors=True)  # it holds a copy of the game
-
-
-def native_figures(args):
-    """The native build's start-up to the first frame and its roaming tick, from its benchmark."""
-    if not args.native_bench or not os.path.exists(args.native_bench):
-        return None
-    r = subprocess.run([args.native_bench, "--benchmark_filter=BM_StartupToFirstFrame|BM_RoamingTick/1",
-                        "--benchmark_repetitions=5", "--benchmark_report_aggregates_only=true",
-                        "--benchmark_format=json"], check=True, capture_output=True, text=True)
-    res = {}
-    for b in json.loads(r.stdout)["benchmarks"]:
-        if b.get("aggregate_name") == "median":
-            scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0}[b["time_unit"]]
-            res[b["run_name"]] = b["real_time"] * scale
-    return res
-
-
-def measure(args):
-    files = ["index.html", "page.js", "page.css", "marovane.js", "marovane.wasm"]
-    raw = sum(os.path.getsize(os.path.join(args.page, f)) for f in files)
-    packed = sum(len(gzip.compress(open(os.path.join(args.page, f), "rb").read(), 9)) for f in files)
-    music = os.path.getsize(os.path.join(args.page, "Lunko.opus")) if os.path.exists(
-        os.path.join(args.page, "Lunko.opus")) else 0
-    print("download before the music: %.2f MB (%.2f MB gzip-compressed); the music %.2f MB"
-          % (raw / 1e6, packed / 1e6, music / 1e6))
-    native = native_figures(args)
-    game = native_game_figures(args)
-    floor = floor_cpu(args.page, 30)
-    server = Server(args.page)
-    browser = Browser()
-    page = Page(browser, server.url)
-    try:
-        loads, starts = [], []
-        for i in range(7):
-            page.open("seed=%d" % (i + 1), paused=True)
-            loads.append(browser.evaluate("marovane.firstFrameAt"))
-            starts.append(browser.evaluate("marovane.startMs"))
-        load = statistics.median(loads)
-        line = ("load to first frame (local server, 7 loads, the first with an empty cache):"
-                " median %.0f ms, first %.0f ms, fastest %.0f ms; of which the game's start-up"
-                " %.0f ms (median)" % (load, loads[0], min(loads), statistics.median(starts)))
-        if game and game["first_frame"]:
-            n = game["first_frame"]
-            line += ("; the native game from exec to its first presented frame %.1f ms: %.1fx"
-                     % (n, load / n))
-        if native and "BM_StartupToFirstFrame" in native:
-            n = native["BM_StartupToFirstFrame"]
-            line += ("; the native in-process start-up alone (benchmark) %.1f ms: %.1fx"
-                     % (n, load / n))
-        print(line)
-        page.open("seed=2")
-        page.click(*DRAG_SPOT)
-        browser.evaluate("marovane.tickTimes.length = 0; marovane.presentTimes.length = 0")
-        cpu0, t0 = browser.cpu_seconds(), time.time()
-        # A minute of play: steering in turns, catching and carrying as it comes.
-        moves = ["right", "down", "left", "up"]
-        i = 0
-        while time.time() - t0 < 60:
-            k = moves[i % 4]
-            page.hold(k)
-            time.sleep(1.5)
-            page.hold(k, False)
-            i += 1
-        cpu1, t1 = browser.cpu_seconds(), time.time()
-        ticks = browser.evaluate("marovane.tickTimes")
-        puts = browser.evaluate("marovane.presentTimes")
-        tick = statistics.median(ticks)
-        line = ("a tick with drawing and presentation in the page (median of %d): %.3f ms, of which"
-                " %.3f ms putting pixels on the canvas" % (len(ticks), tick, statistics.median(puts)))
-        if game and game["tick"]:
-            n = game["tick"]
-            line += ("; the native game's tick with drawing and presentation (median of %d, same"
-                     " steering) %.3f ms: %.1fx" % (game["ticks"], n, tick / n))
-        if native and "BM_RoamingTick/1" in native:
-            n = native["BM_RoamingTick/1"]
-            line += "; the native benchmark's roaming tick (no presentation) %.3f ms: %.1fx" % (n, tick / n)
-        print(line)
-        print("the same in means: %.3f ms a tick, %.3f ms on the canvas"
-              % (statistics.mean(ticks), statistics.mean(puts)))
-        if args.wasm_tick and native and "BM_RoamingTick/1" in native:
-            r = subprocess.run(["/usr/bin/node", "--no-experimental-fetch", args.wasm_tick],
-                               check=True, capture_output=True, text=True)
-            wasm = float(r.stdout.split()[-1]) / 1000
-            n = native["BM_RoamingTick/1"]
-            print("the native benchmark's roaming tick as wasm under node: %.3f ms, %.1fx native"
-                  % (wasm, wasm / n))
-        share = 100 * (cpu1 - cpu0) / (t1 - t0)
-        print("CPU of the browser (all its processes) over %.0f s of play: %.1f %% of a core;"
-              " the same browser showing a page that only puts four sprite-sized rectangles on"
-              " the same canvas at the same pace: %.1f %%; the game's page above that floor:"
-              " %.1f points" % (t1 - t0, share, floor, share - floor))
-        errors = browser.console_errors()
-        print("console errors: %d" % len(errors))
-    finally:
-        browser.close()
-        server.close()
-    return 0
-
-
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--page", required=True, help="the built page (build-web)")
-    ap.add_argument("--sim", help="the native simulator, marovane-sim")
-    ap.add_argument("--native-bench", help="the native benchmark, marovane_bench")
-    ap.add_argument("--native-game", help="the native game (marovane), run under a private Xvfb")
-    ap.add_argument("--exec-timed", help="tools/perf/exec_timed.cpp built")
-    ap.add_argument("--wasm-tick", help="the benchmark's roaming tick built as wasm (web_tick_timing.js)")
+    ap.add_argument("--sim", required=True, help="the native simulator, marovane-sim")
     ap.add_argument("--shots", help="a folder for a screenshot after each check")
-    ap.add_argument("--measure", action="store_true")
     args = ap.parse_args()
     if args.shots:
         os.makedirs(args.shots, exist_ok=True)
-    if args.measure:
-        return measure(args)
-    if not args.sim:
-        ap.error("--sim is needed for the checks")
     return run_checks(args)
 
 

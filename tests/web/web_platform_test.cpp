@@ -47,6 +47,15 @@ EM_JS(char*, HostStoredJs, (const char* key), {
   return p;
 });
 
+// performance.now() held at `ms` (the page's clock), or given back.
+EM_JS(void, HostClockAt, (double ms), {
+  if (!globalThis.realNow) globalThis.realNow = performance.now.bind(performance);
+  performance.now = () => ms;
+});
+EM_JS(void, HostClockReal, (), {
+  if (globalThis.realNow) performance.now = globalThis.realNow;
+});
+
 std::string Take(char* p) {
   std::string s(p);
   std::free(p);
@@ -280,6 +289,32 @@ TEST_F(WebPlatformTest, TheGamesRecordsSurviveARestart) {
   HostSet("usable", 0);  // a browser that refuses storage: the player is told at the close
   fm.FormDestroy();
   EXPECT_NE(Calls("showMessage").find("storage is unavailable"), std::string::npos);
+}
+
+// A page's clock starts near 0 when it loads; the first idle call still ticks at once, however
+// long the stored interval, and the next tick waits the whole interval.
+TEST_F(WebPlatformTest, TheFirstIdleCallTicksAtOnceWhateverTheInterval) {
+  for (const uint16_t speed : {uint16_t{0}, uint16_t{55}, uint16_t{3000}, uint16_t{65535}}) {
+    SCOPED_TRACE(speed);
+    HostClockAt(0.4);
+    TMarovaneFm fm(plat, EmbeddedResources());
+    ASSERT_TRUE(fm.FormCreate(1));
+    fm.Speed = speed;
+    const int gaugeB = fm.GaugeB;
+    fm.AppEvIdle();
+    EXPECT_EQ(fm.GaugeB, gaugeB + 1) << "no roaming tick on the first idle call";
+    const uint32_t first = fm.LastTick;
+    if (speed > 0) {
+      HostClockAt(0.4 + speed - 1);
+      fm.AppEvIdle();
+      EXPECT_EQ(fm.LastTick, first) << "ticked before the interval had passed";
+    }
+    HostClockAt(0.4 + speed);
+    fm.AppEvIdle();
+    EXPECT_EQ(fm.LastTick, first + speed);
+    EXPECT_EQ(fm.GaugeB, gaugeB + 2);
+  }
+  HostClockReal();
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // With MAROVANE_FLOOR_PACE=MS it is the floor of playing instead: every MS milliseconds it
 // moves four sprite-sized rectangles (103 x 140, the characters' frames) and presents just
 // them, with an audio device open as the game's (22050 Hz, 16-bit stereo, 512 frames) that
-// plays silence.
+// plays silence; MAROVANE_FLOOR_AUDIO=0 leaves the device closed, as a silent game's.
 #include <SDL.h>
 #include <time.h>
 
@@ -40,7 +40,8 @@ int main(int, char**) {
   } else {
     const Uint32 ms = static_cast<Uint32>(std::atoi(pace));
     SDL_AudioDeviceID audio = 0;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    const char* withAudio = std::getenv("MAROVANE_FLOOR_AUDIO");
+    if ((!withAudio || std::atoi(withAudio) != 0) && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
       SDL_AudioSpec want{};
       want.freq = 22050;
       want.format = AUDIO_S16SYS;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -20,6 +21,8 @@
 #include "testkit/stand_in_catalogue.h"
 #include "tools/sim/png_file.h"
 #include "tools/sim/soak.h"
+#include "app/game_state.h"
+#include "hud/skin_layout.h"
 
 namespace marovane {
 namespace {
@@ -45,12 +48,13 @@ struct SimOptions {
   std::string scriptPath;
   bool replay = false;
   std::string dir;
-  std::string out = ".";
+  std::string out;  // empty: a fresh folder under the system's temporary one
   TickList dumpAt, bmpAt, pngAt;
   std::string recordPath;
   bool print = false;
   bool standIn = false;
   bool soak = false;
+  bool skinLayout = false;
 };
 
 const char* const kUsage =
@@ -59,8 +63,10 @@ const char* const kUsage =
     "  --ticks N         game ticks to run (default: as far as the script goes)\n"
     "  --script FILE     input script (see docs/sim.md)\n"
     "  --replay FILE     a recorded session: its seed, input and clock\n"
-    "  --dir DIR         stands for the executable's directory (records, music, manual)\n"
-    "  --out DIR         where dumps and pictures go (default .)\n"
+    "  --dir DIR         stands for the executable's directory (records, music, manual;\n"
+    "                    default: an empty OUT/exe)\n"
+    "  --out DIR         where dumps and pictures go (default: a fresh folder in the\n"
+    "                    temporary folder, named on standard error)\n"
     "  --dump-at LIST    state dumps after these many ticks, e.g. 0,100-110,end: dump-T.txt\n"
     "  --bmp-at LIST     window-T.bmp and world-T.bmp at these ticks\n"
     "  --png-at LIST     window-T.png and world-T.png at these ticks\n"
@@ -70,7 +76,8 @@ const char* const kUsage =
     "                    every tick; without --dir, a fresh directory whose records\n"
     "                    unlock every control\n"
     "  --stand-in-art    plain stand-in pictures and clips of the right sizes instead of the\n"
-    "                    built-in art (for running before the art exists)\n";
+    "                    built-in art (for running before the art exists)\n"
+    "  --skin-layout     print the skin's boxes (name left top w h), for window tests, and end\n";
 
 // Ticks and ranges of ticks, "0,100,200-300,end": a recording of any length fits one
 // argument.
@@ -111,6 +118,10 @@ bool ParseArgs(int argc, char** argv, SimOptions& o) {
     const char* v = nullptr;
     if (a == "--print" || a == "--stand-in-art" || a == "--soak") {
       (a == "--print" ? o.print : a == "--soak" ? o.soak : o.standIn) = true;
+      continue;
+    }
+    if (a == "--skin-layout") {
+      o.skinLayout = true;
       continue;
     }
     if (a == "--help" || a == "-h") return false;
@@ -276,6 +287,11 @@ int Run(const SimOptions& o) {
       return 2;
     }
   }
+  // Never the folder the simulator was started in: a run's records stay with its output.
+  if (dir.empty()) {
+    dir = (std::filesystem::path(o.out) / "exe").string();
+    if (!makeDir("exe", dir)) return 2;
+  }
   HeadlessGame game(o.standIn ? standInStore : EmbeddedResources(), script, dir, o.recordPath);
   if (!game.Start(seed)) {
     ReportPlatform(game.Plat());
@@ -323,6 +339,19 @@ int Run(const SimOptions& o) {
   return ok ? 0 : 1;
 }
 
+// The boxes window tests press or read, in window pixels at scale 1; a point is a 1 x 1 box.
+void PrintSkinLayout() {
+  const SkinBox boxes[] = {{0, 0, skin::kWidth, skin::kHeight}, {ViewLeft, ViewTop, ViewW, ViewH},
+                           skin::kMinimise, skin::kClose, skin::kManual, skin::kNextBtn,
+                           skin::kPrevBtn, skin::kSpinEdit,
+                           {skin::kParkPoint.x, skin::kParkPoint.y, 1, 1}};
+  const char* const names[] = {"window", "view", "minimise", "close", "manual",
+                               "next", "prev", "spin_edit", "park"};
+  for (size_t i = 0; i < std::size(boxes); ++i)
+    std::cout << names[i] << ' ' << boxes[i].left << ' ' << boxes[i].top << ' ' << boxes[i].w
+              << ' ' << boxes[i].h << '\n';
+}
+
 }  // namespace
 }  // namespace marovane
 
@@ -331,6 +360,27 @@ int main(int argc, char** argv) {
   if (!marovane::ParseArgs(argc, argv, o)) {
     std::cerr << marovane::kUsage;
     return 2;
+  }
+  if (o.skinLayout) {
+    marovane::PrintSkinLayout();
+    return 0;
+  }
+  if (o.out.empty()) {
+    // A run without --out writes into a folder of its own, never into the source tree.
+    std::error_code ec;
+    const std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+    std::random_device random;
+    for (int tries = 0; !ec && o.out.empty() && tries < 100; ++tries) {
+      char name[32];
+      std::snprintf(name, sizeof name, "marovane-sim-%08x", static_cast<unsigned>(random()));
+      if (std::filesystem::create_directory(tmp / name, ec)) o.out = (tmp / name).string();
+    }
+    if (o.out.empty()) {
+      std::cerr << "marovane-sim: cannot make an output folder in the temporary folder"
+                << (ec ? ": " + ec.message() : std::string()) << "\n";
+      return 2;
+    }
+    std::cerr << "marovane-sim: output in " << o.out << "\n";
   }
   return marovane::Run(o);
 }

@@ -1,5 +1,5 @@
-// The Windows entry: the command line, the native backend, the resources built into the
-// executable, the loop.
+// The Windows entry: the command line, the native backend with the resources built into the
+// executable, then the game's run (app/game_run.h).
 #include "shell/win32/win32_platform.h"
 
 #include <shellapi.h>
@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/lunko_u.h"
-#include "app/main_loop.h"
+#include "app/game_run.h"
 #include "shell/win32/wide.h"
 
 namespace {
@@ -89,20 +88,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   DeclareDpiAware();
   win32::Win32Platform plat(instance, cmd.options);
   TMarovaneFm fm(plat, EmbeddedResources());
+  GameRun run(fm);
   LARGE_INTEGER clock;
   QueryPerformanceCounter(&clock);
   // MAROVANE_SEED=N fixes the random seed, for tests that compare two runs' pictures.
   uint64_t seed = static_cast<uint64_t>(clock.QuadPart);
   if (const char* s = std::getenv("MAROVANE_SEED"); s && *s) seed = std::strtoull(s, nullptr, 10);
-  if (!fm.FormCreate(seed)) return 1;  // the message was shown
-  bool destroyed = false;
-  plat.onEndSession = [&] {
+  plat.onEndSession = [&fm, &run] {
     fm.CloseUnattended = true;  // the session ends: no dialog may hold it up
-    fm.FormDestroy();
-    destroyed = true;
+    run.Destroy();
   };
-  plat.ShowWindow();
-  RunMessageLoop(fm);
-  if (!destroyed) fm.FormDestroy();
-  return 0;
+  return run.Run(seed);
 }

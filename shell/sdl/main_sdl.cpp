@@ -1,6 +1,6 @@
-// The program entry: SDL start-up, the main form's life and the message loop.
+// The desktop's entry: the command line, SDL's start on the named display, the platform, then
+// the game's run (app/game_run.h).
 #include <SDL.h>
-#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -12,76 +12,15 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/lunko_u.h"
-#include "app/main_loop.h"
-#include "app/tick_timing.h"
-#include "shell/replay_recorder.h"
+#include "app/game_run.h"
 #include "gfx/resources.h"
-#include "shell/sdl/sdl_platform.h"
+#include "shell/replay_recorder.h"
+#include "shell/sdl/sdl_measure.h"
 
 namespace {
 
 using marovane::SdlPlatform;
-using marovane::TMarovaneFm;
 using Clock = std::chrono::steady_clock;
-
-// For measuring only: with MAROVANE_TICKLOG=FILE set, each tick's start (the counter reading
-// that started it) is compared with the moment it fell due on the counter's own clock, and
-// the tick's work is timed from that reading to the end of its presentation; one line per tick
-// ("due_ms lateness_us work_us", due_ms counted from the first tick's) is written to FILE at
-// exit.
-class TickLogPlatform : public SdlPlatform {
- public:
-  TickLogPlatform(std::string path, const marovane::Options& options)
-      : SdlPlatform(options), path_(std::move(path)) {}
-  ~TickLogPlatform() override {
-    if (FILE* f = std::fopen(path_.c_str(), "w")) {
-      for (const Entry& e : log_) std::fprintf(f, "%u %lld %lld\n", e.due, e.late, e.work);
-      std::fclose(f);
-    }
-  }
-  void Watch(const TMarovaneFm* fm) { fm_ = fm; }
-
-  uint32_t TickCount() override {
-    lastRead_ = ClockNs();
-    return static_cast<uint32_t>(lastRead_ / 1000000u);
-  }
-  // The loop presents after every idle call: a changed LastTick means the idle call ticked,
-  // and the reading that started the tick was the last one made.
-  void Present() override {
-    bool logged = false;
-    if (fm_ && fm_->LastTick != seenTick_) {
-      if (ticked_) {
-        // The due moment on the counter's clock: the reading was made this long after it.
-        const uint32_t due = marovane::TickDueAt(seenTick_, fm_->Speed);
-        const uint64_t readMs = lastRead_ / 1000000u;
-        const uint64_t dueMs = readMs - static_cast<uint32_t>(static_cast<uint32_t>(readMs) - due);
-        if (firstDueMs_ == 0) firstDueMs_ = dueMs;
-        log_.push_back({static_cast<uint32_t>(dueMs - firstDueMs_),
-                        (static_cast<long long>(lastRead_) -
-                         static_cast<long long>(dueMs * 1000000u)) / 1000, 0});
-        logged = true;
-      }
-      ticked_ = true;
-      seenTick_ = fm_->LastTick;
-    }
-    SdlPlatform::Present();
-    if (logged) log_.back().work = static_cast<long long>(ClockNs() - lastRead_) / 1000;
-  }
-
- private:
-  std::string path_;
-  const TMarovaneFm* fm_ = nullptr;
-  uint64_t lastRead_ = 0;    // nanoseconds, of the last counter reading
-  uint64_t firstDueMs_ = 0;  // the log counts from the first due moment
-  uint32_t seenTick_ = 0;
-  bool ticked_ = false;
-  struct Entry {
-    uint32_t due;
-    long long late, work;  // microseconds
-  };
-  std::vector<Entry> log_;
-};
 
 constexpr const char* kNoDisplay =
     "marovane: no display found: run it on an X11 or Wayland desktop (DISPLAY or "
@@ -114,20 +53,6 @@ bool OnlyInvisibleDriver() {
   if (Env("SDL_VIDEODRIVER")) return false;
   const char* d = SDL_GetCurrentVideoDriver();
   return !d || std::strcmp(d, "offscreen") == 0 || std::strcmp(d, "dummy") == 0;
-}
-
-// For measuring only: with MAROVANE_FIRST_FRAME_LOG=FILE set, "first-frame NS" (the monotonic
-// clock in nanoseconds) is appended to FILE once the first frame has been handed to the display.
-void NoteFirstFrame() {
-  const char* log = std::getenv("MAROVANE_FIRST_FRAME_LOG");
-  if (!log || !*log) return;
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  if (FILE* f = std::fopen(log, "a")) {
-    std::fprintf(f, "first-frame %lld\n",
-                 static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);
-    std::fclose(f);
-  }
 }
 
 // Starts SDL's video on the named display. A busy X server now and then refuses a new
@@ -204,48 +129,28 @@ int main(int argc, char** argv) {
   int status = 0;
   SdlPlatform::CatchCloseSignals();
   {
-    std::unique_ptr<SdlPlatform> plat;
-    TickLogPlatform* tickLog = nullptr;
-    if (const char* log = std::getenv("MAROVANE_TICKLOG"); log && *log) {
-      auto p = std::make_unique<TickLogPlatform>(log, cmd.options);
-      tickLog = p.get();
-      plat = std::move(p);
-    } else {
-      plat = std::make_unique<SdlPlatform>(cmd.options);
-    }
+    const marovane::MeasuredSdl plat = marovane::MakeSdlPlatform(cmd.options);
     // With MAROVANE_REPLAY_OUT=FILE the session's input is recorded for marovane-sim --replay.
     // MAROVANE_SEED=N fixes the random seed, for tests that compare two runs' pictures.
     uint64_t seed = SeedFromClock();
     if (const char* s = std::getenv("MAROVANE_SEED"); s && *s) seed = std::strtoull(s, nullptr, 10);
     std::unique_ptr<marovane::RecordingPlatform> recorder;
-    marovane::Platform* game = plat.get();
+    marovane::Platform* game = plat.platform.get();
     if (const char* out = std::getenv("MAROVANE_REPLAY_OUT"); out && *out) {
       recorder = std::make_unique<marovane::RecordingPlatform>(
-          *plat, out, seed, marovane::IniName, std::string(marovane::MidiBase) + ".mid");
+          *plat.platform, out, seed, marovane::IniName, std::string(marovane::MidiBase) + ".mid");
       game = recorder.get();
     }
-    TMarovaneFm fm(*game, marovane::EmbeddedResources());
-    if (tickLog) tickLog->Watch(&fm);
+    marovane::TMarovaneFm fm(*game, marovane::EmbeddedResources());
     // Without its display the game cannot go on: the run is saved before it ends.
-    plat->OnDisplayLost([&fm] {
+    plat.platform->OnDisplayLost([&fm] {
       fm.CloseUnattended = true;
       fm.Closing = true;
       fm.SaveRecords();
     });
-    // What the first frame does not show is loaded after it, before the first tick.
-    if (!fm.FormCreate(seed, /*deferUnseen=*/true)) {
-      status = 1;  // the message has been shown
-    } else {
-      game->ShowWindow();
-      fm.FormPaint();
-      game->Present();
-      NoteFirstFrame();
-      fm.FinishStartup();
-      // SIGINT, SIGTERM, SIGHUP and SIGQUIT reach the loop as an unattended close request, so
-      // the records are saved and no dialog holds the end.
-      marovane::RunMessageLoop(fm);
-      fm.FormDestroy();
-    }
+    // SIGINT, SIGTERM, SIGHUP and SIGQUIT reach the loop as an unattended close request, so
+    // the records are saved and no dialog holds the end.
+    status = marovane::GameRun(fm, plat.watcher).Run(seed);
   }
   SDL_Quit();
   return status;
