@@ -10,11 +10,7 @@
 namespace marovane {
 namespace {
 
-Event Notice(Event::Type t) {
-  Event e;
-  e.type = t;
-  return e;
-}
+using testing::Notice;
 
 constexpr int kW = 788, kH = 567;
 
