@@ -83,9 +83,14 @@ std::string Inode(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 ? std::to_string(st.st_ino) : "none";
 }
 
+#endif
+
 // The new bytes are on the disk before the rename puts them in place, and the folder is
 // flushed after it: a power cut at any moment leaves the old or the new file whole.
 TEST(HostFiles, TheNewFileIsFlushedBeforeItsRenameAndTheFolderAfter) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the order is seen through the POSIX calls; Windows flushes with FlushFileBuffers";
+#else
   TempDir dir;
   dir.Write("f", "old");
   host::SyncCalls& calls = host::ReplaceSyncCalls();
@@ -99,8 +104,8 @@ TEST(HostFiles, TheNewFileIsFlushedBeforeItsRenameAndTheFolderAfter) {
   const std::string folder = dir.path.substr(0, dir.path.size() - 1);
   EXPECT_EQ(syncLog, (std::vector<std::string>{"flush file " + Inode(dir / "f"), "rename",
                                                "flush folder " + Inode(folder)}));
-}
 #endif
+}
 
 TEST(HostFiles, CreatesAMissingFileAndReplacesAnExistingOneKeepingItsMode) {
   TempDir dir;

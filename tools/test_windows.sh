@@ -112,6 +112,7 @@ outcomes "$work/run/linux.xml" >"$work/run/linux.txt"
 windows_only_skips=(
   HostFiles.ALinkedFileIsReplacedWhereTheLinkPoints  # no symlinks in mingw's std::filesystem
   HostFiles.AReplacedFileKeepsItsOwner  # ReplaceFileW keeps the owner and rights itself
+  HostFiles.TheNewFileIsFlushedBeforeItsRenameAndTheFolderAfter  # seen through the POSIX calls
 )
 for t in "${windows_only_skips[@]}"; do
   sed -i "s/^$t passed\$/$t skipped/" "$work/run/linux.txt"
