@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -126,6 +127,9 @@ class Platform {
   virtual void Minimize() = 0;
   virtual Point ScreenSize() = 0;
   virtual void SetPointer(int screenX, int screenY) = 0;
+  // Where a left press would start a drag of the window now (window coordinates). A desktop
+  // that moves windows only itself (Wayland) is handed such presses instead of the game.
+  virtual void SetDragTest(std::function<bool(int x, int y)> startsDrag) { (void)startsDrag; }
 
   // --- input and time ---
   virtual bool PollEvent(Event& e) = 0;

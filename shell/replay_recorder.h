@@ -45,6 +45,7 @@ class RecordingPlatform : public Platform {
   void Minimize() override { inner_.Minimize(); }
   Point ScreenSize() override { return inner_.ScreenSize(); }
   void SetPointer(int x, int y) override { inner_.SetPointer(x, y); }
+  void SetDragTest(std::function<bool(int, int)> t) override { inner_.SetDragTest(std::move(t)); }
 
   bool PollEvent(Event& e) override;
   void WaitEvent(uint32_t ms) override { inner_.WaitEvent(ms); }

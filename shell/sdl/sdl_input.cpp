@@ -84,6 +84,7 @@ bool SdlPlatform::Translate(const SDL_Event& ev, Event& e) {
       }
       if (e.button == MouseButton::Left) {
         leftHeld_ = down;
+        wmMoving_ = false;
         // The drag polls the pointer from the press point on.
         const Point w = ScreenPos();
         lastGlobal_ = {w.x + ev.button.x, w.y + ev.button.y};
@@ -142,7 +143,7 @@ bool SdlPlatform::Translate(const SDL_Event& ev, Event& e) {
 
 
 bool SdlPlatform::SynthesizeDragMove(Event& e) {
-  if (!leftHeld_) return false;
+  if (!leftHeld_ || wmMoving_) return false;
   Point g;
   SDL_GetGlobalMouseState(&g.x, &g.y);
   if (g == lastGlobal_) return false;
@@ -193,7 +194,7 @@ bool SdlPlatform::PollEvent(Event& e) {
   SDL_Event ev;
   while (SDL_PollEvent(&ev))
     if (Translate(ev, e)) return true;
-  return SynthesizeDragMove(e) || PollDialog(e);
+  return WindowManagerMoveEnded(e) || SynthesizeDragMove(e) || PollDialog(e);
 }
 
 void SdlPlatform::WaitEvent(uint32_t ms) {

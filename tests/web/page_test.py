@@ -20,7 +20,8 @@ import traceback
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cdp import Browser, CdpError, Server  # noqa: E402
 from page_lib import (CLOSE_BOX, DRAG_SPOT, H, OUTSIDE, PRESS_DRAG, RECORDS_KEY,  # noqa: E402
-                      TITLE_PLATE, W, Page, parse_ini, read_png_rgb)
+                      TITLE_PLATE, W, Page, parse_ini, read_png_rgb, steer, with_page_script)
+import page_mobile  # noqa: E402
 
 
 # ---------------------------------------------------------------- checks
@@ -52,15 +53,19 @@ def check_first_frame(page, ctx):
 
 
 def check_keys(page, ctx):
-    """The arrow keys move the cursor and the view, never scroll the page, and are not the
-    game's while the focus is elsewhere."""
+    """In a window smaller than the game the whole skin shows, scaled down; the arrow keys
+    move the cursor and the view, never scroll the page (not even with the game dragged
+    half off it), and are not the game's while the focus is elsewhere."""
     page.b.send("Emulation.setDeviceMetricsOverride", width=700, height=480,
                 deviceScaleFactor=1, mobile=False)
     try:
         page.open("seed=3")
-        scrollable = page.b.evaluate(
-            "document.getElementById('stage').scrollHeight > document.getElementById('stage').clientHeight")
-        assert scrollable, "the stage should overflow in a small window"
+        left, top, w, h = page.rect()
+        sw, sh = page.b.evaluate("[document.getElementById('stage').clientWidth,"
+                                 " document.getElementById('stage').clientHeight]")
+        assert w < W and abs(w / W - min(sw / W, sh / H)) < 0.01 and left >= 0 and top >= 0 \
+            and left + w <= sw + 0.5 and top + h <= sh + 0.5, (
+                "the game %s does not fit the %dx%d stage" % ((left, top, w, h), sw, sh))
         # Focus on a page button: the keys are the page's.
         page.b.evaluate("document.getElementById('save-records').focus()")
         before = page.probe()
@@ -72,6 +77,17 @@ def check_keys(page, ctx):
         page.click(*DRAG_SPOT)
         page.b.wait_for("document.activeElement === document.getElementById('game')", 5,
                         "the canvas to take the focus")
+        # Dragged down to the right, the game hangs over the stage's edges: it could scroll.
+        x, y = page.at(*DRAG_SPOT)
+        page.b.mouse("mouseMoved", x, y)
+        page.b.mouse("mousePressed", x, y)
+        for i in range(1, 11):
+            page.b.mouse("mouseMoved", x + 15 * i, y + 15 * i)
+        page.b.mouse("mouseReleased", x + 150, y + 150)
+        scrollable = page.b.evaluate(
+            "document.getElementById('stage').scrollHeight > document.getElementById('stage').clientHeight")
+        assert scrollable, "the stage should overflow with the game dragged over its edge"
+        page.b.evaluate("document.getElementById('stage').scrollTo(0, 0)")
         view0 = page.view_pixels()
         before = page.probe()
         page.hold("right")
@@ -94,30 +110,15 @@ def check_keys(page, ctx):
 def steer_to_catch(page, timeout=60):
     """Holds the arrow keys toward the nearest character until one is caught."""
     held = set()
-    deadline = time.time() + timeout
-    try:
-        while time.time() < deadline:
-            p = page.probe()
-            if p["active"] != 0:
-                return p
-            cx, cy = p["x0"], p["y0"]
-            c = min((1, 2, 3), key=lambda i: abs(p["x%d" % i] - cx) + abs(p["y%d" % i] - cy))
-            dx, dy = p["x%d" % c] - cx, p["y%d" % c] - cy
-            want = set()
-            if abs(dx) > 6:
-                want.add("right" if dx > 0 else "left")
-            if abs(dy) > 6:
-                want.add("down" if dy > 0 else "up")
-            for k in held - want:
-                page.hold(k, False)
-            for k in want - held:
-                page.hold(k)
-            held = want
-            time.sleep(0.03)
-        raise AssertionError("no catch within %d s" % timeout)
-    finally:
-        for k in held:
+
+    def hold(names):
+        for k in held - names:
             page.hold(k, False)
+        for k in names - held:
+            page.hold(k)
+        held.clear()
+        held.update(names)
+    return steer(page, hold, lambda p: p["active"] != 0, timeout)
 
 
 def check_catch_and_carry(page, ctx):
@@ -494,15 +495,6 @@ def check_minimise(page, ctx):
     return "records saved when hidden and when minimised; hidden, restored, ticking"
 
 
-def with_page_script(page, script, check):
-    """Runs `check` with `script` run in every new document before the page's own."""
-    ident = page.b.send("Page.addScriptToEvaluateOnNewDocument", source=script)["identifier"]
-    try:
-        return check()
-    finally:
-        page.b.send("Page.removeScriptToEvaluateOnNewDocument", identifier=ident)
-
-
 def check_audio_idle(page, ctx):
     """The audio context runs only while something sounds: with the music it stays running;
     without it the context is suspended a few seconds after the last sound, resumed for a
@@ -581,17 +573,21 @@ CHECKS = [check_first_frame, check_outside_press, check_keys, check_drag, check_
           check_catch_and_carry,
           check_records, check_records_file_and_picture, check_corrupt_records, check_first_tick,
           check_manual,
-          check_minimise, check_no_burst, check_audio_idle, check_no_audio, check_no_storage]
+          check_minimise, check_no_burst, check_audio_idle, check_no_audio, check_no_storage] + page_mobile.CHECKS
 
 
 class Context:
     sim = None
     scored = None
+    page = None    # the built page's folder
+    shots = None   # a folder for screenshots, or None
 
 
 def run_checks(args):
     ctx = Context()
     ctx.sim = args.sim
+    ctx.page = args.page
+    ctx.shots = args.shots
     server = Server(args.page)
     browser = Browser()
     page = Page(browser, server.url)
