@@ -206,6 +206,10 @@ struct GameState {
   bool RecordsPlaced = false;
   std::vector<std::string> RecordsTargets;
   std::string RecordsTold;  // the last records problem told to the player: each is told once
+  // The subs, totals and speed as this run last read or wrote them: a save adds what was
+  // earned since then to what the file holds by that moment (another copy may have saved).
+  CharArray<int32_t> SavedSub, SavedTotal;
+  uint16_t SavedSpeed = 55;
   // The close was not asked by the player (a signal, the end of the session, a lost display):
   // its problems go to stderr, and nothing waits for an answer.
   bool CloseUnattended = false;

@@ -113,6 +113,8 @@ windows_only_skips=(
   HostFiles.ALinkedFileIsReplacedWhereTheLinkPoints  # no symlinks in mingw's std::filesystem
   HostFiles.AReplacedFileKeepsItsOwner  # ReplaceFileW keeps the owner and rights itself
   HostFiles.TheNewFileIsFlushedBeforeItsRenameAndTheFolderAfter  # seen through the POSIX calls
+  HudRecords.ALinkIsWrittenThroughOnlyToARecordsFileOfThePlayersOwn  # no symlinks (as above)
+  HudRecords.ALinkToAnotherUsersFileLeavesItAlone  # no owners to give
 )
 for t in "${windows_only_skips[@]}"; do
   sed -i "s/^$t passed\$/$t skipped/" "$work/run/linux.txt"

@@ -43,7 +43,11 @@
     download(name, bytes) {
       download(name, bytes, /\.bmp$/i.test(name) ? 'image/bmp' : undefined);
     },
-    showMessage(text) { page.messages.show(text); },
+    // A save that a full storage refused comes with the records as a download.
+    showMessage(text) {
+      if (page.records.unsaved()) page.records.offerDownload(text);
+      else page.messages.show(text);
+    },
     warn(text) { console.warn(text); },
     storageGet: page.records.get,
     storageSet: page.records.set,
@@ -91,6 +95,7 @@
         return;
       }
       page.loop.mod = mod;
+      page.records.setAside(mod);
       const [lo, hi] = seed();
       const t0 = performance.now();
       const started = mod._mv_start(lo, hi);

@@ -42,6 +42,8 @@ class SdlPlatform : public Platform {
   // must be off (SDL_HINT_NO_SIGNAL_HANDLERS before SDL_Init): they report SIGINT and SIGTERM
   // as a quit that looks like the player's.
   static void CatchCloseSignals();
+  // Whether a close signal has come.
+  static bool CloseSignalled();
   // SDL's choices for this game's window that must be made before SDL_Init.
   static void PrepareVideo();
   // Called once when the connection to the X display is lost, before the program ends with
@@ -80,12 +82,17 @@ class SdlPlatform : public Platform {
   void WarnAhead(const std::string& line) override;
   std::string ExecutableDir() override;
   std::string UserDataDir() override;
+  bool MakeUserDataDir() override;
   FileRead ReadFile(const std::string& path, size_t maxBytes) override {
     return host::ReadFile(path, maxBytes);
   }
   bool ReplaceFile(const std::string& path, std::string_view bytes,
                    std::string& error) override {
     return host::ReplaceFile(path, bytes, error);
+  }
+  bool UpdateFile(const std::string& path, size_t maxBytes, const FileUpdate& update,
+                  std::string& error) override {
+    return host::UpdateFile(path, maxBytes, update, error);
   }
   bool FileExists(const std::string& path) override { return host::FileExists(path); }
   bool DirAcceptsWrites(const std::string& dir) override { return host::DirAcceptsWrites(dir); }
@@ -143,6 +150,14 @@ class SdlPlatform : public Platform {
   void MergePads(InputSample& in);
   void PollVirtualPad();
   void TellCannotOpen(const std::string& path, const std::string& reason);
+  // While one lives, the process SDL forks for a message box is ended by a close signal and
+  // by the game's end (sdl_input.cpp).
+  struct MessageBoxWatch {
+    MessageBoxWatch();
+    ~MessageBoxWatch();
+    MessageBoxWatch(const MessageBoxWatch&) = delete;
+    MessageBoxWatch& operator=(const MessageBoxWatch&) = delete;
+  };
 
  protected:
   // Nanoseconds since the system started: the millisecond counter's clock.

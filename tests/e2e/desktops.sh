@@ -249,6 +249,15 @@ expected_window() {  # expected_window SIM XSHAPE_CHECK
     "$WORK/expected.png"
 }
 
+# The signs of a drag from (X, Y) towards the middle of a W x H screen, so that the window
+# stays whole on it: sets SX, SY to 1 or -1.
+toward_middle() {  # toward_middle X Y W H
+  SX=1 SY=1
+  [ "$1" -gt $((($3 - 788) / 2)) ] && SX=-1
+  [ "$2" -gt $((($4 - 567) / 2)) ] && SY=-1
+  return 0
+}
+
 # A drag with the left button from the pointer's place, by (40, 25) in three steps, each
 # coordinate's sign flipped where SX or SY is -1.
 drag_steps() {  # drag_steps SX SY

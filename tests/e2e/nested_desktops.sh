@@ -15,16 +15,10 @@ XSHAPE_CHECK=$4
 SCREEN=1280x1024x24
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/desktops.sh"
+need xlogo x11-apps
 start_x
 start_nested "$WHICH"
 expected_window "$SIM" "$XSHAPE_CHECK"
-# Where the drags go: towards the middle of the screen, so that the window stays on it.
-toward_middle() {  # toward_middle X Y: sets SX, SY
-  SX=1 SY=1
-  [ "$1" -gt $(((1280 - 788) / 2)) ] && SX=-1
-  [ "$2" -gt $(((1024 - 567) / 2)) ] && SY=-1
-  return 0
-}
 
 # --- native Wayland ---
 xdotool mousemove 5 5
@@ -45,7 +39,7 @@ grep -qx 'Marovane: on Wayland the window stays rectangular.*' "$WORK/stderr" ||
   fail "the game did not say what differs on Wayland"
 [ "$(wc -l <"$WORK/stderr")" = 1 ] || fail "more than the one line on stderr"
 
-toward_middle "$x0" "$y0"
+toward_middle "$x0" "$y0" 1280 1024
 xdotool mousemove $((x0 + 300)) $((y0 + 300))
 sleep 0.3
 drag_steps "$SX" "$SY"
@@ -95,7 +89,7 @@ sleep 0.3
 import -window root "$WORK/now.png"
 check_window_pixels "$WORK/now.png" "$WX" "$WY" "$WORK/expected.png" "$WORK/outline.pbm" start
 
-toward_middle "$WX" "$WY"
+toward_middle "$WX" "$WY" 1280 1024
 xdotool mousemove $((WX + 300)) $((WY + 300))
 sleep 0.3
 drag_steps "$SX" "$SY"

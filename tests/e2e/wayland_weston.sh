@@ -2,7 +2,8 @@
 # The game as a native Wayland client of weston: the window shows the skin pixel for pixel as
 # the simulator draws the same start, the game says in one line what differs there, and
 # SIGTERM saves the records. With weston's pointer: a drag by the skin moves the window
-# through the compositor, and the minimise mark hides it and saves the records.
+# through the compositor, the minimise mark hides it and saves the records, and the close box
+# ends the game and saves them.
 GAME=$1
 SIM=$2
 SCREEN=1280x1024x24
@@ -39,17 +40,14 @@ slow_records
 start_wayland_game
 find_drawn 788 567
 x0=$DRAWN_X y0=$DRAWN_Y
-# Towards the middle, so that the window stays whole on the output.
-sx=1 sy=1
-[ "$x0" -gt $(((OUTPUT_W - 788) / 2)) ] && sx=-1
-[ "$y0" -gt $(((OUTPUT_H - 567) / 2)) ] && sy=-1
+toward_middle "$x0" "$y0" $OUTPUT_W $OUTPUT_H
 pointer_to $((x0 + 300)) $((y0 + 300))
-drag_steps "$sx" "$sy"
+drag_steps "$SX" "$SY"
 find_drawn 788 567
 x1=$DRAWN_X y1=$DRAWN_Y
 echo "dragged from ($x0, $y0) to ($x1, $y1)"
-[ "$((x1 - x0)) $((y1 - y0))" = "$((40 * sx)) $((25 * sy))" ] ||
-  fail "the drag moved the window by ($((x1 - x0)), $((y1 - y0))), not ($((40 * sx)), $((25 * sy)))"
+[ "$((x1 - x0)) $((y1 - y0))" = "$((40 * SX)) $((25 * SY))" ] ||
+  fail "the drag moved the window by ($((x1 - x0)), $((y1 - y0))), not ($((40 * SX)), $((25 * SY)))"
 
 # The minimise mark (skin box 749, 9, 15 x 13): the window goes, the records are kept.
 pointer_to $((x1 + 755)) $((y1 + 15))
@@ -62,4 +60,13 @@ shoot_output "$WORK/minimised.png"
 kill -0 "$GAME_PID" || fail "the game ended when minimised"
 kill -TERM "$GAME_PID"
 wait_for_exit "SIGTERM while minimised"
+
+# The close box (skin point 774, 13) ends the game and saves.
+slow_records
+start_wayland_game
+find_drawn 788 567
+pointer_to $((DRAWN_X + 774)) $((DRAWN_Y + 13))
+xdotool click 1
+wait_for_exit "the close box"
+records_saved "at the close"
 echo PASS

@@ -29,15 +29,13 @@ pointer_to 0 0
 check_shown start
 
 x0=$WX y0=$WY
-sx=1 sy=1
-[ "$x0" -gt $(((OUTPUT_W - 788) / 2)) ] && sx=-1
-[ "$y0" -gt $(((OUTPUT_H - 567) / 2)) ] && sy=-1
+toward_middle "$x0" "$y0" $OUTPUT_W $OUTPUT_H
 pointer_to $((x0 + 300)) $((y0 + 300))
-drag_steps "$sx" "$sy"
+drag_steps "$SX" "$SY"
 place
 echo "dragged from ($x0, $y0) to ($WX, $WY)"
-[ "$((WX - x0)) $((WY - y0))" = "$((40 * sx)) $((25 * sy))" ] ||
-  fail "the drag moved the window by ($((WX - x0)), $((WY - y0))), not ($((40 * sx)), $((25 * sy)))"
+[ "$((WX - x0)) $((WY - y0))" = "$((40 * SX)) $((25 * SY))" ] ||
+  fail "the drag moved the window by ($((WX - x0)), $((WY - y0))), not ($((40 * SX)), $((25 * SY)))"
 pointer_to 0 0
 check_shown dragged
 

@@ -91,7 +91,7 @@ bool ParseTickList(const std::string& text, TickList& out) {
     const long n = std::strtol(from, &end, 10);
     next = end;
     v = static_cast<int>(n);
-    return *end == stop && errno == 0 && n <= INT_MAX;
+    return *end == stop && errno == 0 && n <= kMaxScriptTick;
   };
   while (std::getline(in, item, ',')) {
     if (item == "end") {
@@ -148,7 +148,7 @@ bool ParseArgs(int argc, char** argv, SimOptions& o) {
       char* end = nullptr;
       errno = 0;
       const long n = std::strtol(v, &end, 10);
-      ok = *v != '\0' && *end == '\0' && errno == 0 && n >= 0 && n <= INT_MAX;
+      ok = *v != '\0' && *end == '\0' && errno == 0 && n >= 0 && n <= kMaxScriptTick;
       o.ticks = ok ? static_cast<int>(n) : 0;
     } else if (a == "--script" || a == "--replay") {
       o.scriptPath = v;
@@ -170,7 +170,9 @@ bool ParseArgs(int argc, char** argv, SimOptions& o) {
       return false;
     }
     if (!ok) {
-      std::cerr << "marovane-sim: bad value for " << a << ": " << v << "\n";
+      const bool ticks = a == "--ticks" || a == "--dump-at" || a == "--bmp-at" || a == "--png-at";
+      std::cerr << "marovane-sim: bad value for " << a << ": " << v
+                << (ticks ? " (ticks 0 to " + std::to_string(kMaxScriptTick) + ")" : "") << "\n";
       return false;
     }
   }
@@ -180,6 +182,7 @@ bool ParseArgs(int argc, char** argv, SimOptions& o) {
 bool WriteFile(const std::filesystem::path& p, const std::string& bytes) {
   std::ofstream f(p, std::ios::binary | std::ios::trunc);
   f << bytes;
+  f.close();  // what the buffer held fails only here
   if (f) return true;
   std::cerr << "marovane-sim: cannot write " << p << "\n";
   return false;
@@ -243,6 +246,18 @@ bool LoadScript(const SimOptions& o, InputScript& script) {
   return true;
 }
 
+// A script or a replay (perhaps someone else's) writes only under --out: the path a save
+// dialog answered keeps its file name and goes there.
+void ConfineDialogsUnder(const std::string& out, InputScript& script) {
+  for (auto& [tick, in] : script.ticks)
+    for (Event& e : in.events) {
+      if (e.type != Event::Type::DialogClosed || e.text.empty()) continue;
+      std::string name = std::filesystem::path(e.text).filename().string();
+      if (name.empty() || name == "." || name == "..") name = "picture.bmp";
+      e.text = (std::filesystem::path(out) / name).string();
+    }
+}
+
 void ReportPlatform(const FakePlatform& p) {
   for (const auto& m : p.messages) std::cerr << "message: " << m << "\n";
   for (const auto& w : p.warnings) std::cerr << "warning: " << w << "\n";
@@ -251,6 +266,7 @@ void ReportPlatform(const FakePlatform& p) {
 int Run(const SimOptions& o) {
   InputScript script;
   if (!LoadScript(o, script)) return 2;
+  ConfineDialogsUnder(o.out, script);
   const uint64_t seed = o.seedGiven ? o.seed : script.seed.value_or(o.seed);
   const int ticks = o.ticks >= 0 ? o.ticks : ScriptTicks(script);
   // Folders that cannot be made are a bad argument, said in one line.
@@ -280,7 +296,7 @@ int Run(const SimOptions& o) {
   }
   if (o.soak && dir.empty()) {
     dir = (std::filesystem::path(o.out) / "soak-exe").string();
-    std::filesystem::create_directories(dir);
+    if (!makeDir("soak's records", dir)) return 2;
     std::string error;
     if (!WriteUnlockingRecords(dir, error)) {
       std::cerr << "marovane-sim: " << error << "\n";
@@ -328,6 +344,10 @@ int Run(const SimOptions& o) {
   if (!game.Quit()) ok &= Capture(o, game, game.Ticks());
   game.Finish();
   ok &= Capture(o, game, kEnd);
+  if (!o.recordPath.empty() && !game.Recorded()) {
+    std::cerr << "marovane-sim: cannot write the replay " << o.recordPath << "\n";
+    ok = false;
+  }
   ReportPlatform(game.Plat());
   std::cerr << "marovane-sim: seed " << seed << ", " << game.Ticks() << " ticks"
             << (game.Destroyed() ? ", closed" : "");
@@ -335,7 +355,10 @@ int Run(const SimOptions& o) {
     std::cerr << ", " << game.Plat().FramesChecked() << " recorded frames checked";
   std::cerr << "\n";
   if (o.soak) std::cerr << "marovane-sim: soak: " << checker.stats.Text() << "\n";
-  if (o.print) std::cout << DumpState(game.Form());
+  if (o.print && !(std::cout << DumpState(game.Form()) << std::flush)) {
+    std::cerr << "marovane-sim: cannot write the state dump to standard output\n";
+    ok = false;
+  }
   return ok ? 0 : 1;
 }
 
