@@ -103,8 +103,8 @@ constexpr std::array<std::array<Cell, kTargetsPerStage>, 4> TargetCells = {{
       {11, 3}, {12, 3}, {4, 4}, {0, 5}, {13, 5}}},
 }};
 
-// Each gauge runs 0..its bound: gauge A the carry's pace, gauge B the catch and stamp gauge,
-// the cells gauge the stage's covered target cells (carry/gauge_rule.h has their rule).
+// Each gauge runs 0..its bound: gauge A the stamina, gauge B the catch gauge, the cells gauge
+// the stage's covered target cells (carry/gauge_rule.h has their rule).
 constexpr int kGaugeABound = 62;
 constexpr int kGaugeBBound = 20;
 constexpr int kCellsGaugeBound = kTargetsPerStage;
@@ -184,8 +184,8 @@ struct GameState {
   int32_t CellsDone = 0;
 
   // --- gauges and hearts ---
-  int32_t GaugeA = kGaugeABound;
-  int32_t GaugeB = 0;
+  int32_t GaugeA = kGaugeABound;  // the stamina (thin bar): drains while a carry stands still
+  int32_t GaugeB = 0;             // the catch gauge (CATCH bar): full, a character can be caught
   CharArray<int32_t> Heart;
   CharArray<uint8_t> CharFresh{{1, 1, 1}};
 
@@ -206,6 +206,10 @@ struct GameState {
   bool RecordsPlaced = false;
   std::vector<std::string> RecordsTargets;
   std::string RecordsTold;  // the last records problem told to the player: each is told once
+  // The subs, totals and speed as this run last read or wrote them: a save adds what was
+  // earned since then to what the file holds by that moment (another copy may have saved).
+  CharArray<int32_t> SavedSub, SavedTotal;
+  uint16_t SavedSpeed = 55;
   // The close was not asked by the player (a signal, the end of the session, a lost display):
   // its problems go to stderr, and nothing waits for an answer.
   bool CloseUnattended = false;

@@ -77,6 +77,8 @@ bool TMarovaneFm::FormCreate(uint64_t seed, bool deferUnseen) {
     // 24. The restore hook is the Restored event (HandleEvent); minimising needs nothing.
     // 25.
     BuildWindowShape();
+    // Where the desktop moves the window itself, it is handed the presses that start a drag.
+    Plat.SetDragTest([this](int x, int y) { return LeftPressDrags(x, y); });
     // 26. Ticks run from the message loop, which starts only after this returns.
     // 27.
     ParkMouse();

@@ -1,5 +1,6 @@
-// The main form: owner of every picture (GamePictures) and the game's logic over the one
-// GameState. Its methods are spread over the subsystem folders (app/, world/, carry/, hud/).
+// The main form, TMarovaneFm (lunko_u is its unit's name): owner of every picture
+// (GamePictures) and the game's logic over the one GameState. Its methods are spread over the
+// subsystem folders (app/, world/, carry/, hud/).
 // Everything runs on one thread: the game's run (app/game_run.h) calls FormCreate, then hands
 // events to HandleEvent between ticks and calls AppEvIdle, which runs GameTick when one is
 // due; FormDestroy runs at close.
@@ -137,7 +138,9 @@ class TMarovaneFm : public GameState, public GamePictures {
   // ---- carry/: gauges, hearts, bursts ----
   // Start-up and paint draw the gauges and hearts into the skin; the ticks, the labels and
   // the heart shortcut change them on the window.
+  // Stamina: SetGaugeA(5) adds 5; only a value beyond -62..62 sets it (GaugeSetTo(n) sets n).
   void SetGaugeA(int value, Bitmap& target);
+  // The catch gauge, by the same rule within -20..20.
   void SetGaugeB(int value, Bitmap& target);
   void DrawHeart(Bitmap& target, int c);
   bool RaiseHeart(int c);
@@ -169,6 +172,11 @@ class TMarovaneFm : public GameState, public GamePictures {
   // ask GameHasFocus before they read the polled keys.
   void FormMouseDown(MouseButton button, bool shift, int x, int y);
   void FormMouseUp(MouseButton button, bool shift, int x, int y);
+  // What a left press at (x, y) would hit: a control's press kind (the stage buttons even
+  // while disabled), kPressDrag for the bare skin.
+  int LeftPressItem(int x, int y) const;
+  // Whether a left press at (x, y) would start a drag of the window now.
+  bool LeftPressDrags(int x, int y) const;
   void FormKeyDown(int key, bool shift);
   void SpinEdit1Change();
   void ClickAt(int x, int y, bool shift);
@@ -183,6 +191,8 @@ class TMarovaneFm : public GameState, public GamePictures {
   bool SpinEditKey(int key, bool shift);
   // A press while the speed editor is shown; true when the editor took it.
   bool SpinEditMouseDown(MouseButton button, int x, int y);
+  // Whether (x, y) lies on the shown speed editor.
+  bool SpinEditHit(int x, int y) const;
 
   // ---- hud/: stages and resets ----
   // SetStage at start-up and from the stage buttons; ResetChar from a label press and from a

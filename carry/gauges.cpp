@@ -1,4 +1,5 @@
-// Gauges A and B, the heart bars and the ready state, and the burst of dots.
+// The stamina (gauge A) and the catch gauge (B), the heart bars and the ready state, and the
+// burst of dots.
 #include "app/lunko_u.h"
 #include "carry/gauge_rule.h"
 #include "hud/skin_layout.h"

@@ -29,6 +29,7 @@ windows_resources(marovane_resources ${CMAKE_SOURCE_DIR}/assets/res)
 # The backend over the Win32 API.
 add_library(marovane_win32 STATIC ${CMAKE_SOURCE_DIR}/shell/win32/win32_platform.cpp)
 marovane_layer(marovane_win32 shell/win32)
+marovane_no_sdl(marovane_win32)
 target_link_libraries(marovane_win32 PUBLIC marovane_shell winmm comdlg32 shell32 ole32 gdi32 user32)
 
 # The game's own resources: the icon (packed from the PNG pictures) and the manifest.

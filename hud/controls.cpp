@@ -41,62 +41,67 @@ void TMarovaneFm::FormMouseDown(MouseButton button, bool shift, int x, int y) {
     return;
   }
 
-  if (Hit(skin::kMinimise, x, y)) {
-    PlayVoice(Voice::Click);
-    PressedItem = kPressMinimise;
-    return;
+  const int item = LeftPressItem(x, y);
+  switch (item) {
+    case kPressMinimise:
+    case kPressClose: PlayVoice(Voice::Click); break;
+    case kPressManual:
+      PlayVoice(Voice::Click);
+      if (shift) {
+        // Intended: the shortcut boosts scoring for the rest of the run and covers the
+        // targets; the gauge follows at the carry's next count.
+        GainBase = kBoostedGainBase;
+        GainRange = kBoostedGainRange;
+        for (const Cell& cell : TargetCells[Stage - 1])
+          CellGrid[cell.col * kCellCols + cell.row] = 1;
+      } else {
+        // Mended: the manual's path goes to the desktop's opener as one argument, never
+        // through a shell; whether it opens is the desktop's business.
+        Plat.OpenDocument(ExeDir + kManualName);
+      }
+      break;
+    case kPressNext:
+      if (!NextEnabled) return;
+      PlayVoice(Voice::Click);
+      DrawNextBtn(2, Window());
+      SetStage(Stage + 1);
+      break;
+    case kPressPrev:
+      if (!PrevEnabled) return;
+      PlayVoice(Voice::Click);
+      DrawPrevBtn(2, Window());
+      SetStage(Stage - 1);
+      break;
+    case kPressDrag:
+      DragX = x;
+      DragY = y;
+      break;
+    default:  // a character's label
+      PlayVoice(Voice::Click);
+      ResetChar(item - kPressChar);
+      break;
   }
-  if (Hit(skin::kClose, x, y)) {
-    PlayVoice(Voice::Click);
-    PressedItem = kPressClose;
-    return;
-  }
-  if (Hit(skin::kManual, x, y)) {
-    PlayVoice(Voice::Click);
-    if (shift) {
-      // Intended: the shortcut boosts scoring for the rest of the run and covers the targets;
-      // the gauge follows at the carry's next count.
-      GainBase = kBoostedGainBase;
-      GainRange = kBoostedGainRange;
-      for (const Cell& cell : TargetCells[Stage - 1]) CellGrid[cell.col * kCellCols + cell.row] = 1;
-    } else {
-      // Mended: the manual's path goes to the desktop's opener as one argument, never
-      // through a shell; whether it opens is the desktop's business.
-      Plat.OpenDocument(ExeDir + kManualName);
-    }
-    PressedItem = kPressManual;
-    return;
-  }
-  if (Hit(skin::kNextBtn, x, y)) {
-    if (!NextEnabled) return;
-    PlayVoice(Voice::Click);
-    DrawNextBtn(2, Window());
-    SetStage(Stage + 1);
-    PressedItem = kPressNext;
-    return;
-  }
-  if (Hit(skin::kPrevBtn, x, y)) {
-    if (!PrevEnabled) return;
-    PlayVoice(Voice::Click);
-    DrawPrevBtn(2, Window());
-    SetStage(Stage - 1);
-    PressedItem = kPressPrev;
-    return;
-  }
+  PressedItem = item;
+}
+
+int TMarovaneFm::LeftPressItem(int x, int y) const {
+  if (Hit(skin::kMinimise, x, y)) return kPressMinimise;
+  if (Hit(skin::kClose, x, y)) return kPressClose;
+  if (Hit(skin::kManual, x, y)) return kPressManual;
+  if (Hit(skin::kNextBtn, x, y)) return kPressNext;
+  if (Hit(skin::kPrevBtn, x, y)) return kPressPrev;
   if (Unlock100) {
     for (int c = 1; c <= CharCount; ++c) {
       if ((Active != 0 && c == SelChar) || CharFresh[c]) continue;
-      if (Hit(skin::Label(c), x, y)) {
-        PlayVoice(Voice::Click);
-        ResetChar(c);
-        PressedItem = kPressChar + c;
-        return;
-      }
+      if (Hit(skin::Label(c), x, y)) return kPressChar + c;
     }
   }
-  PressedItem = kPressDrag;
-  DragX = x;
-  DragY = y;
+  return kPressDrag;
+}
+
+bool TMarovaneFm::LeftPressDrags(int x, int y) const {
+  if (Closing || PressedItem != kPressNone || SpinEditHit(x, y)) return false;
+  return LeftPressItem(x, y) == kPressDrag;
 }
 
 void TMarovaneFm::FormMouseUp(MouseButton, bool, int, int) {

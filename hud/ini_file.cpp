@@ -11,6 +11,7 @@ namespace marovane {
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
 std::string_view Trim(std::string_view s) {
   const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r'; };
@@ -47,9 +48,11 @@ std::optional<std::string_view> KeyOf(std::string_view body) {
 
 IniDocument::IniDocument(std::string text) {
   std::string_view rest = text;
-  if (rest.substr(0, kBom.size()) == kBom) {
-    bom_ = true;
-    rest.remove_prefix(kBom.size());
+  for (;;) {
+    const std::string_view head = rest.substr(0, kBom.size());
+    if (head != kBom && head != kReplacement) break;
+    lead_ += head;
+    rest.remove_prefix(head.size());
   }
   if (rest.find("\r\n") != std::string_view::npos) newline_ = "\r\n";
   size_t at = 0;
@@ -84,6 +87,10 @@ IniDocument::Span IniDocument::Find(std::string_view section) const {
   }
   span.last = lines_.size();
   return span;
+}
+
+bool IniDocument::HasSection(std::string_view section) const {
+  return Find(section).header != std::string_view::npos;
 }
 
 std::optional<std::string> IniDocument::Get(std::string_view section,
@@ -139,11 +146,11 @@ void IniDocument::SetInt(std::string_view section, std::string_view key, int32_t
 }
 
 std::string IniDocument::Text() const {
-  size_t size = bom_ ? kBom.size() : 0;
+  size_t size = lead_.size();
   for (const Line& l : lines_) size += l.body.size() + l.eol.size();
   std::string out;
   out.reserve(size);
-  if (bom_) out += kBom;
+  out += lead_;
   for (const Line& l : lines_) {
     out += l.body;
     out += l.eol;

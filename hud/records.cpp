@@ -56,22 +56,65 @@ void TMarovaneFm::AddPoints(int c, int32_t n) {
   }
 }
 
-int32_t TMarovaneFm::RecordsCheck() {
+namespace {
+
+// The check value of these counters, clamped first (in place).
+int32_t CheckOf(CharArray<int32_t>& sub, CharArray<int32_t>& total) {
   for (int c = 1; c <= CharCount; ++c) {
-    if (Total[c] < 0) Total[c] = 0;
-    if (Total[c] > TotalCap) Total[c] = TotalCap;
-    if (Sub[c] < 0) Sub[c] = 0;
-    if (Sub[c] > kSubMax) Sub[c] = kSubMax;
+    if (total[c] < 0) total[c] = 0;
+    if (total[c] > TotalCap) total[c] = TotalCap;
+    if (sub[c] < 0) sub[c] = 0;
+    if (sub[c] > kSubMax) sub[c] = kSubMax;
   }
   uint32_t sum = kCheckSeed;  // unsigned, so that the sum wraps around
   for (int c = 1; c <= CharCount; ++c) {
-    const auto t = static_cast<uint32_t>(Total[c]);
+    const auto t = static_cast<uint32_t>(total[c]);
     sum += (t / kCheckDivisor + kCheckAddend) * kQuotientWeight[c - 1];
     sum += (t % kCheckDivisor) * kTotalWeight[c - 1];
   }
-  for (int c = 1; c <= CharCount; ++c) sum += static_cast<uint32_t>(Sub[c]) * kSubWeight[c - 1];
+  for (int c = 1; c <= CharCount; ++c) sum += static_cast<uint32_t>(sub[c]) * kSubWeight[c - 1];
   if (sum == 0) sum = kCheckZeroReplacement;
   return static_cast<int32_t>(sum);
+}
+
+struct Counters {
+  CharArray<int32_t> sub, total;
+};
+
+// The subs and totals of a records text, clamped, when its section is there and they pass
+// their check.
+std::optional<Counters> CheckedCounters(const std::string& text) {
+  const IniDocument ini(text);
+  if (!ini.HasSection(IniName)) return std::nullopt;
+  Counters k;
+  for (int c = 1; c <= CharCount; ++c) {
+    k.sub[c] = ini.GetInt(IniName, Key("sub", c), 0);
+    k.total[c] = ini.GetInt(IniName, Key("total", c), 0);
+  }
+  if (CheckOf(k.sub, k.total) != ini.GetInt(IniName, "check", 0)) return std::nullopt;
+  return k;
+}
+
+}  // namespace
+
+int32_t TMarovaneFm::RecordsCheck() { return CheckOf(Sub, Total); }
+
+RecordsSummary SummariseRecords(const std::string& bytes) {
+  RecordsSummary s;
+  if (bytes.size() > kRecordsLimit)
+    s.refusal = "it is larger than " + std::to_string(kRecordsLimit >> 10) + " KB";
+  else if (bytes.empty())
+    s.refusal = "it is empty";
+  else if (bytes.find('\0') != std::string::npos)
+    s.refusal = "it is not text (a picture or a program, perhaps)";
+  else if (!IniDocument(bytes).HasSection(IniName))
+    s.refusal = std::string("it holds no [") + IniName + "] section";
+  if (!s.refusal.empty()) return s;
+  if (const std::optional<Counters> k = CheckedCounters(bytes)) {
+    s.checked = true;
+    for (int c = 1; c <= CharCount; ++c) s.totals[static_cast<size_t>(c - 1)] = k->total[c];
+  }
+  return s;
 }
 
 int TMarovaneFm::RankOf(int32_t t) {
@@ -115,6 +158,17 @@ std::string Wrapped(const std::string& text, size_t width = 64) {
 }
 
 bool Readable(const FileRead& r) { return r.status == FileRead::Status::Ok; }
+// Whether bytes at the records path can be a records file: nothing yet, or text (no NUL byte,
+// as every picture and program has) that holds the records section.
+bool ReadsAsRecords(const std::string& bytes) {
+  if (bytes.empty()) return true;
+  if (bytes.find('\0') != std::string::npos) return false;
+  return IniDocument(bytes).HasSection(IniName);
+}
+// A file read through a link counts only when it is a records file: a link may point anywhere.
+bool UsableRecords(const FileRead& r) {
+  return Readable(r) && (!r.link || ReadsAsRecords(r.bytes));
+}
 bool PresentButUnreadable(const FileRead& r) {
   return r.status == FileRead::Status::Unreadable || r.status == FileRead::Status::TooLarge;
 }
@@ -174,16 +228,16 @@ void TMarovaneFm::LoadRecords() {
   if (!userPath.empty() && !PresentButUnreadable(user)) RecordsTargets.push_back(userPath);
 
   const FileRead* from = nullptr;
-  if (Readable(exe) && Readable(user)) {
+  if (UsableRecords(exe) && UsableRecords(user)) {
     if (installed) {
       from = &user;
     } else {
       const auto te = Plat.ModifiedTime(exePath), tu = Plat.ModifiedTime(userPath);
       from = tu && (!te || *tu > *te) ? &user : &exe;
     }
-  } else if (Readable(user)) {
+  } else if (UsableRecords(user)) {
     from = &user;
-  } else if (Readable(exe)) {
+  } else if (UsableRecords(exe)) {
     from = &exe;
   }
   RecordsPath = from == &user ? userPath
@@ -203,6 +257,9 @@ void TMarovaneFm::LoadRecords() {
   }
   // Intended: the flags come from the totals read here, once a run; what is earned during
   // play unlocks at the next start.
+  SavedSub = Sub;
+  SavedTotal = Total;
+  SavedSpeed = Speed;
   Unlock10 = Unlock100 = Unlock1000 = Unlock10000 = false;
   for (int c = 1; c <= CharCount; ++c) {
     if (Total[c] > 9) Unlock10 = true;
@@ -232,27 +289,67 @@ void TMarovaneFm::LoadRecords() {
 
 bool TMarovaneFm::SaveRecords(bool atClose) {
   if (!RecordsPlaced) PlaceRecords();
-  const auto withRecords = [this](std::string text) {
-    IniDocument ini(std::move(text));
-    for (int c = 1; c <= CharCount; ++c) {
-      ini.SetInt(IniName, Key("sub", c), Sub[c]);
-      ini.SetInt(IniName, Key("total", c), Total[c]);
+  RecordsCheck();  // clamps the counters in memory
+  // Mended: a save adds this run's gains since its last save to what the file holds at that
+  // moment, read again while other copies wait, so two copies of the game on one file keep
+  // both runs' points, whichever closes last. The counters come from the file last read or
+  // written when it passes its check, else from what this run last knew of it.
+  CharArray<int64_t> gain;
+  for (int c = 1; c <= CharCount; ++c)
+    gain[c] = (int64_t{Total[c]} - SavedTotal[c]) * kPointsPerUnit + (Sub[c] - SavedSub[c]);
+  const auto withRecords = [&](const std::string& target, const FileRead& now,
+                               std::string& why) -> std::optional<std::string> {
+    if (PresentButUnreadable(now)) {
+      why = "it cannot be read: " + WhyUnreadable(now);
+      return std::nullopt;
     }
-    ini.SetInt(IniName, "check", RecordsCheck());
-    ini.SetInt(IniName, "speed", Speed);
+    if (Readable(now) && now.link && !ReadsAsRecords(now.bytes)) {
+      why = "it is a link to a file that is not a records file";
+      return std::nullopt;
+    }
+    // A place other than the last one (a fallback): the counters come from the file last read
+    // or written, and so do the lines to keep when this place has no file yet, when it is
+    // records.
+    const FileRead last =
+        target == RecordsPath ? now : Plat.ReadFile(RecordsPath, kRecordsLimit);
+    const bool lastUsable = UsableRecords(last) && ReadsAsRecords(last.bytes);
+    std::optional<Counters> held = lastUsable ? CheckedCounters(last.bytes) : std::nullopt;
+    if (!held) held = Counters{SavedSub, SavedTotal};
+    const std::string base = lastUsable ? last.bytes : std::string();
+    Counters k;
+    for (int c = 1; c <= CharCount; ++c) {
+      const int64_t points = std::max<int64_t>(
+          0, int64_t{held->total[c]} * kPointsPerUnit + held->sub[c] + gain[c]);
+      k.total[c] = static_cast<int32_t>(std::min<int64_t>(points / kPointsPerUnit, TotalCap));
+      k.sub[c] = static_cast<int32_t>(points % kPointsPerUnit);
+    }
+    IniDocument ini(Readable(now) ? now.bytes : base);
+    for (int c = 1; c <= CharCount; ++c) {
+      ini.SetInt(IniName, Key("sub", c), k.sub[c]);
+      ini.SetInt(IniName, Key("total", c), k.total[c]);
+    }
+    ini.SetInt(IniName, "check", CheckOf(k.sub, k.total));
+    // The speed is this run's when it was changed here; otherwise the file's stays.
+    if (Speed != SavedSpeed || !ini.Get(IniName, "speed")) ini.SetInt(IniName, "speed", Speed);
     return ini.Text();
   };
-  // Mended: the file is replaced atomically, never rewritten in place; each place is tried in
-  // turn, and a file that has become unreadable is not written over.
-  std::string base;  // the lines to keep when a place has no file yet: those of the last one
-  if (const FileRead r = Plat.ReadFile(RecordsPath, kRecordsLimit); Readable(r)) base = r.bytes;
   std::string failures;
+  const std::string userDir = Plat.UserDataDir();
   for (const std::string& target : RecordsTargets) {
-    const FileRead r = Plat.ReadFile(target, kRecordsLimit);
     std::string error;
-    if (PresentButUnreadable(r)) {
-      error = "it cannot be read: " + WhyUnreadable(r);
-    } else if (Plat.ReplaceFile(target, withRecords(Readable(r) ? r.bytes : base), error)) {
+    // The data folder is made only now, when something is written there.
+    const bool inUserDir = !userDir.empty() && target.rfind(userDir, 0) == 0;
+    if (inUserDir && !Plat.MakeUserDataDir()) {
+      error = "the folder " + userDir + " cannot be made";
+    } else if (Plat.UpdateFile(
+                   target, kRecordsLimit,
+                   [&](const FileRead& now, std::string& why) {
+                     return withRecords(target, now, why);
+                   },
+                   error)) {
+      SavedSub = Sub;
+      SavedTotal = Total;
+      SavedSpeed = Speed;
       const std::string note =
           "the records could not be saved to " + failures + "; they were saved to " + target + ".";
       if (!failures.empty() && note != RecordsTold) {

@@ -3,6 +3,7 @@
 // cleared, the window minimised, the close).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,12 +32,24 @@ std::string IniWriteString(std::string_view text, std::string_view section, std:
 std::string IniWriteInt(std::string_view text, std::string_view section, std::string_view key,
                         int32_t value);
 
+// What a file offered as records holds (the page's "Load records..." asks before replacing
+// the stored ones): why it is no records file, empty when it is one; and the three totals the
+// game would read from it, zeros when its check fails (`checked` false).
+struct RecordsSummary {
+  std::string refusal;
+  std::array<int32_t, 3> totals{};
+  bool checked = false;
+};
+RecordsSummary SummariseRecords(const std::string& bytes);
+
 // An INI text split into lines once, for many reads and writes. A UTF-8 byte-order mark at the
-// start is read past and written back.
+// start is read past and written back, and so are replacement characters there (U+FFFD: what a
+// stray byte in front of the header becomes once the text has passed through a decoder).
 class IniDocument {
  public:
   explicit IniDocument(std::string text);
   std::optional<std::string> Get(std::string_view section, std::string_view key) const;
+  bool HasSection(std::string_view section) const;
   int32_t GetInt(std::string_view section, std::string_view key, int32_t fallback) const;
   // As IniWriteString: the key's line replaced or added, every other line kept.
   void Set(std::string_view section, std::string_view key, std::string_view value);
@@ -53,7 +66,7 @@ class IniDocument {
   };
   Span Find(std::string_view section) const;
 
-  bool bom_ = false;
+  std::string lead_;  // the byte-order marks and replacement characters at the start
   std::string newline_ = "\n";  // for added lines: the file's own
   std::vector<Line> lines_;
 };

@@ -116,9 +116,12 @@ bool TMarovaneFm::SpinEditKey(int key, bool shift) {
   return true;
 }
 
+bool TMarovaneFm::SpinEditHit(int x, int y) const {
+  return SpinEdit1.Visible && PointInBox(kBox.left, kBox.top, kBox.Width(), kBox.Height(), x, y);
+}
+
 bool TMarovaneFm::SpinEditMouseDown(MouseButton button, int x, int y) {
-  if (!SpinEdit1.Visible || !PointInBox(kBox.left, kBox.top, kBox.Width(), kBox.Height(), x, y))
-    return false;
+  if (!SpinEditHit(x, y)) return false;
   // Any press on the control is the control's, not the form's.
   if (button == MouseButton::Left) {
     SpinEdit1.Focused = true;

@@ -32,6 +32,13 @@ FileRead ReadFile(const std::string& path, size_t maxBytes);
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& error,
                  const WriteHook& hook = {});
 
+// As Platform::UpdateFile: read, update and replace while holding a lock on the folder of the
+// file (the one a link points to), which other copies of the game wait for up to a few
+// seconds. A link is followed only to a regular file that belongs to this user; any other
+// link makes the update fail before anything is read.
+bool UpdateFile(const std::string& path, size_t maxBytes, const FileUpdate& update,
+                std::string& error, const WriteHook& hook = {});
+
 bool FileExists(const std::string& path);
 
 // Whether a new file can be created in `dir` (a probe file is made and removed at once).

@@ -131,6 +131,22 @@ std::string UnescapePath(const std::string& t) {
   return p;
 }
 
+// A line for a message: control bytes (a terminal would act on them) as \xNN.
+std::string Printable(const std::string& line) {
+  static const char* kHex = "0123456789abcdef";
+  std::string t;
+  for (unsigned char ch : line) {
+    if (ch < 0x20 || ch == 0x7F) {
+      t += std::string("\\x") + kHex[ch >> 4] + kHex[ch & 15];
+    } else {
+      t += static_cast<char>(ch);
+    }
+  }
+  return t;
+}
+
+bool InWindowReach(long long v) { return v >= -kMaxPointOffset && v <= kMaxPointOffset; }
+
 // Parses the words after the tick number into `in`; false with a reason.
 bool ParseItem(const std::vector<std::string>& w, const std::string& rest, TickInput& in,
                std::string& why) {
@@ -182,7 +198,8 @@ bool ParseItem(const std::vector<std::string>& w, const std::string& rest, TickI
     e.type = what == "press" ? Event::Type::MouseDown : Event::Type::MouseUp;
     long long x, y;
     if (!ParseButton(w[1], e.button)) return bad("unknown button '" + w[1] + "'");
-    if (!ParseInt(w[2], x) || !ParseInt(w[3], y)) return bad("bad point");
+    if (!ParseInt(w[2], x) || !ParseInt(w[3], y) || !InWindowReach(x) || !InWindowReach(y))
+      return bad("bad point");
     e.x = static_cast<int>(x);
     e.y = static_cast<int>(y);
     if (w.size() == 5) {
@@ -193,7 +210,8 @@ bool ParseItem(const std::vector<std::string>& w, const std::string& rest, TickI
     if (!needs(2, 2)) return false;
     e.type = Event::Type::MouseMove;
     long long x, y;
-    if (!ParseInt(w[1], x) || !ParseInt(w[2], y)) return bad("bad point");
+    if (!ParseInt(w[1], x) || !ParseInt(w[2], y) || !InWindowReach(x) || !InWindowReach(y))
+      return bad("bad point");
     e.x = static_cast<int>(x);
     e.y = static_cast<int>(y);
   } else if (what == "key") {
@@ -286,7 +304,7 @@ bool ParseInputScript(const std::string& text, InputScript& out, std::string& er
     const auto w = Words(line);
     if (w.empty() || w[0][0] == '#') continue;
     auto fail = [&](const std::string& why) {
-      error = "line " + std::to_string(number) + ": " + why + ": " + line;
+      error = "line " + std::to_string(number) + ": " + why + ": " + Printable(line);
       return false;
     };
     long long v;
@@ -316,7 +334,10 @@ bool ParseInputScript(const std::string& text, InputScript& out, std::string& er
       out.initialPaint = b;
       continue;
     }
-    if (!ParseInt(w[0], v) || v < 0 || v > 1'000'000'000) return fail("expected a tick number");
+    if (!ParseInt(w[0], v) || v < 0) return fail("expected a tick number");
+    if (v > kMaxScriptTick)
+      return fail("tick " + w[0] + " is beyond the last one a script may name, " +
+                  std::to_string(kMaxScriptTick));
     if (w.size() < 2) return fail("nothing after the tick number");
     // The text after the item word, for the dialog's path.
     const size_t at = line.find(w[1], line.find(w[0]) + w[0].size()) + w[1].size();

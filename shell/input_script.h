@@ -25,6 +25,11 @@ struct TickInput {
   std::optional<uint64_t> frame;
 };
 
+// The furthest tick a script may name: about 15 hours of play at the default interval.
+constexpr int kMaxScriptTick = 1'000'000;
+// How far outside the window a pointer position may lie.
+constexpr int kMaxPointOffset = 1'000'000;
+
 struct InputScript {
   std::optional<uint64_t> seed;
   bool initialPaint = true;  // the window's first paint before tick 0, as the program makes it

@@ -50,6 +50,22 @@ inline void MergePad(const PadState& pad, InputSample& in) {
   in.space = in.space || pad.a;
 }
 
+// A pad's buttons as a bit set, bit n for PadButton n.
+constexpr unsigned PadBit(PadButton b) { return 1u << static_cast<unsigned>(b); }
+
+// The held controls of a pad read as a button bit set (PadBit) and its left stick.
+inline PadState PadFromButtons(unsigned buttons, int leftX, int leftY) {
+  PadState s;
+  s.leftX = leftX;
+  s.leftY = leftY;
+  s.up = (buttons & PadBit(PadButton::DpadUp)) != 0;
+  s.down = (buttons & PadBit(PadButton::DpadDown)) != 0;
+  s.left = (buttons & PadBit(PadButton::DpadLeft)) != 0;
+  s.right = (buttons & PadBit(PadButton::DpadRight)) != 0;
+  s.a = (buttons & PadBit(PadButton::A)) != 0;
+  return s;
+}
+
 // The key a button press sends, as a virtual key code; 0 for buttons that send none.
 // X selects the character (F), the right shoulder is the next stage (R), the left one the
 // previous (V), Back brings the pointer home (A).
@@ -61,6 +77,16 @@ constexpr int PadButtonKey(PadButton b) {
     case PadButton::Back: return 'A';
     default: return 0;
   }
+}
+
+// Calls key(code) for each button held in `now` but not in `before` that sends a key, in
+// PadButton order.
+template <typename KeyFn>
+void PadPressedKeys(unsigned before, unsigned now, KeyFn&& key) {
+  const unsigned pressed = now & ~before;
+  for (int b = 0; b <= static_cast<int>(PadButton::DpadRight); ++b)
+    if (pressed & (1u << b))
+      if (const int code = PadButtonKey(static_cast<PadButton>(b))) key(code);
 }
 
 }  // namespace marovane

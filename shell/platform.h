@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -99,7 +100,13 @@ struct FileRead {
   Status status = Status::Missing;
   std::string bytes;
   std::string error;
+  bool link = false;  // the path is a symbolic link: this is the file it points to
 };
+
+// What an update makes of a file's current content: the new bytes, or nothing (with `error`
+// saying why) to leave the file as it is.
+using FileUpdate =
+    std::function<std::optional<std::string>(const FileRead& current, std::string& error)>;
 
 struct Point {
   int x = 0, y = 0;
@@ -126,6 +133,9 @@ class Platform {
   virtual void Minimize() = 0;
   virtual Point ScreenSize() = 0;
   virtual void SetPointer(int screenX, int screenY) = 0;
+  // Where a left press would start a drag of the window now (window coordinates). A desktop
+  // that moves windows only itself (Wayland) is handed such presses instead of the game.
+  virtual void SetDragTest(std::function<bool(int x, int y)> startsDrag) { (void)startsDrag; }
 
   // --- input and time ---
   virtual bool PollEvent(Event& e) = 0;
@@ -172,9 +182,11 @@ class Platform {
   virtual void WarnAhead(const std::string& line) { Warn(line); }
   // The directory of the executable, ending with a separator.
   virtual std::string ExecutableDir() = 0;
-  // The user's data directory for this game, ending with a separator (created on demand);
-  // empty when there is none.
+  // The user's data directory for this game, ending with a separator; empty when there is
+  // none. It need not exist yet: MakeUserDataDir makes it, just before something is written
+  // there.
   virtual std::string UserDataDir() = 0;
+  virtual bool MakeUserDataDir() { return true; }
 
   // --- files (paths in UTF-8) ---
   // The whole file, unless it is larger than `maxBytes`.
@@ -184,6 +196,16 @@ class Platform {
   // when the old content is still in place.
   virtual bool ReplaceFile(const std::string& path, std::string_view bytes,
                            std::string& error) = 0;
+  // Reads the file and replaces it with what `update` makes of that content, as one step: other
+  // copies of the game updating the same file wait for it (where the system has locks), so
+  // nothing one of them wrote in between is lost. A link is written through only to a regular
+  // file of the player's own; `update` sees the link in FileRead::link and judges the content.
+  virtual bool UpdateFile(const std::string& path, size_t maxBytes, const FileUpdate& update,
+                          std::string& error) {
+    const FileRead current = ReadFile(path, maxBytes);
+    const std::optional<std::string> bytes = update(current, error);
+    return bytes && ReplaceFile(path, *bytes, error);
+  }
   // Whether a regular file of that name exists.
   virtual bool FileExists(const std::string& path) = 0;
   // Whether a new file can be created in the directory (`dir` ends with a separator).

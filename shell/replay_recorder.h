@@ -32,6 +32,8 @@ class RecordingPlatform : public Platform {
   // Writes what is still pending; the destructor does it too.
   void Finish();
   bool Recording() const { return out_.is_open(); }
+  // Whether everything recorded so far reached the file.
+  bool Written() const { return out_.is_open() && !out_.fail(); }
 
   void CreateWindow(int w, int h, const std::string& title) override {
     inner_.CreateWindow(w, h, title);
@@ -45,6 +47,7 @@ class RecordingPlatform : public Platform {
   void Minimize() override { inner_.Minimize(); }
   Point ScreenSize() override { return inner_.ScreenSize(); }
   void SetPointer(int x, int y) override { inner_.SetPointer(x, y); }
+  void SetDragTest(std::function<bool(int, int)> t) override { inner_.SetDragTest(std::move(t)); }
 
   bool PollEvent(Event& e) override;
   void WaitEvent(uint32_t ms) override { inner_.WaitEvent(ms); }
@@ -70,6 +73,11 @@ class RecordingPlatform : public Platform {
   FileRead ReadFile(const std::string& path, size_t maxBytes) override {
     return inner_.ReadFile(path, maxBytes);
   }
+  bool UpdateFile(const std::string& path, size_t maxBytes, const FileUpdate& update,
+                  std::string& error) override {
+    return inner_.UpdateFile(path, maxBytes, update, error);
+  }
+  bool MakeUserDataDir() override { return inner_.MakeUserDataDir(); }
   bool ReplaceFile(const std::string& path, std::string_view bytes,
                    std::string& error) override {
     return inner_.ReplaceFile(path, bytes, error);

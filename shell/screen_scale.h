@@ -27,6 +27,14 @@ constexpr int ChooseScale(int usableW, int usableH, int winW, int winH) {
   return n;
 }
 
+// The factor for a window asked to stand at `asked`: the largest one up to it at which the
+// whole winW x winH window fits in the usable area, at least 1.
+constexpr int FitScale(int asked, int usableW, int usableH, int winW, int winH) {
+  int n = std::clamp(asked, 1, kMaxScale);
+  while (n > 1 && (n * winW > usableW || n * winH > usableH)) --n;
+  return n;
+}
+
 class ScreenScale {
  public:
   explicit ScreenScale(int n = 1) : n_(std::clamp(n, 1, kMaxScale)) {}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -132,6 +133,13 @@ class FakePlatform : public Platform {
   std::vector<std::string> heldWarnings;
   std::string ExecutableDir() override { return exeDir; }
   std::string UserDataDir() override { return userDataDir; }
+  bool MakeUserDataDir() override {
+    ++userDataDirMade;
+    std::error_code ec;
+    if (onDisk && !userDataDir.empty()) std::filesystem::create_directories(userDataDir, ec);
+    return !ec;
+  }
+  int userDataDirMade = 0;  // how often the game asked for its data folder to be made
 
   FileRead ReadFile(const std::string& path, size_t maxBytes) override {
     if (onDisk) return host::ReadFile(path, maxBytes);
@@ -165,6 +173,11 @@ class FakePlatform : public Platform {
     memUnreadable.erase(path);
     memTimes[path] = ++memClock;
     return true;
+  }
+  bool UpdateFile(const std::string& path, size_t maxBytes, const FileUpdate& update,
+                  std::string& error) override {
+    if (onDisk) return host::UpdateFile(path, maxBytes, update, error, fault);
+    return Platform::UpdateFile(path, maxBytes, update, error);
   }
   bool FileExists(const std::string& path) override {
     return onDisk ? host::FileExists(path) : memFiles.count(path) > 0;

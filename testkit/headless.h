@@ -36,6 +36,8 @@ class HeadlessGame {
   int Ticks() const { return ticks_; }
   bool Quit() const { return run_->Quit(); }
   bool Destroyed() const { return run_->Destroyed(); }
+  // Whether the recording asked for has been written whole.
+  bool Recorded() const { return recorder_ && recorder_->Written(); }
   const std::string& Error() const { return error_; }
   TMarovaneFm& Form() { return *fm_; }
   ReplayPlatform& Plat() { return plat_; }

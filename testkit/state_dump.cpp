@@ -255,6 +255,8 @@ constexpr auto kDumpFields = std::make_tuple(
     F("RecordsPath", &GameState::RecordsPath), F("RecordsPlaced", &GameState::RecordsPlaced),
     F("RecordsTargets", &GameState::RecordsTargets, PutList{}),
     F("RecordsTold", &GameState::RecordsTold, PutText{}),
+    F("SavedSub", &GameState::SavedSub), F("SavedTotal", &GameState::SavedTotal),
+    F("SavedSpeed", &GameState::SavedSpeed),
     F("CloseUnattended", &GameState::CloseUnattended));
 
 template <class List, class... Objects>

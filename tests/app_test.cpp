@@ -110,6 +110,65 @@ TEST(MessageLoop, WaitsUntilTheNextTickIsDueAndHandlesEventsFirst) {
   EXPECT_TRUE(f->QuitRequested);
 }
 
+// What a run tells its watcher, in order: "frame", then "tick DUE" for each tick.
+struct RecordingWatcher : RunWatcher {
+  std::vector<std::string> seen;
+  void FirstFramePresented() override { seen.push_back("frame"); }
+  void TickPresented(uint32_t dueAt) override { seen.push_back("tick " + std::to_string(dueAt)); }
+};
+
+TEST(GameRun, TheFirstFrameIsPresentedBeforeTheUnseenStartUpWork) {
+  for (const bool finishByHand : {true, false}) {
+    FormFixture f;
+    RecordingWatcher w;
+    GameRun run(*f, &w);
+    ASSERT_TRUE(run.Start(5));
+    EXPECT_TRUE(f.plat.shown);
+    EXPECT_FALSE(f.plat.presented.empty()) << "no first frame";
+    EXPECT_TRUE(f.plat.clips.empty()) << "the voice clips were decoded before the first frame";
+    EXPECT_EQ(w.seen, std::vector<std::string>{"frame"});
+    // The rest of the start-up, by hand or by the first turn, before any event is handled.
+    if (finishByHand) run.FinishStartup();
+    f.plat.events.push_back({});
+    run.Turn();
+    EXPECT_FALSE(f.plat.clips.empty()) << (finishByHand ? "by hand" : "by the first turn");
+  }
+}
+
+TEST(GameRun, TheWatcherHearsOfEachTickWithTheMomentItFellDue) {
+  FormFixture f;
+  RecordingWatcher w;
+  GameRun run(*f, &w);
+  ASSERT_TRUE(run.Start(5));
+  run.FinishStartup();
+  f->Speed = 55;
+  f->LastTick = 1000;
+  f.plat.now = 1054;  // not yet due: no tick
+  run.Turn();
+  f.plat.now = 1058;  // 3 ms late: the tick that fell due at 1055
+  run.Turn();
+  f.plat.now = 1113;  // on time, 55 ms after the last tick began
+  run.Turn();
+  EXPECT_EQ(w.seen, (std::vector<std::string>{"frame", "tick 1055", "tick 1113"}));
+}
+
+TEST(GameRun, RunEndsAtTheCloseWithTheFormDestroyedOrSaysStartUpFailed) {
+  FormFixture f;
+  Event close;
+  close.type = Event::Type::Close;
+  f.plat.events.push_back(close);
+  EXPECT_EQ(GameRun(*f).Run(5), 0);
+  EXPECT_TRUE(f->QuitRequested);
+  EXPECT_TRUE(f->Closing) << "the form was not destroyed";
+
+  FixtureCatalogue cat = FullCatalogue();
+  cat.files.erase("BMP/BUHIN2");
+  const ResourceStore store = cat.Store();
+  FormFixture broken(store);
+  EXPECT_EQ(GameRun(*broken).Run(5), 1);
+  EXPECT_FALSE(broken.plat.shown);
+}
+
 TEST(StartUp, RunsEveryStepWithTheFullCatalogue) {
   const FixtureCatalogue cat = FullCatalogue();
   const ResourceStore store = cat.Store();

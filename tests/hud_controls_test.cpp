@@ -1,6 +1,7 @@
 // Mouse presses and releases on the skin's controls, the press guard, and the letter keys.
 #include <gtest/gtest.h>
 
+#include "hud/skin_layout.h"
 #include "support/hud_fixture.h"
 
 namespace marovane {
@@ -182,6 +183,44 @@ TEST(HudControls, NothingActsWhileClosing) {
   EXPECT_EQ(h->Stage, 1);
   EXPECT_TRUE(h->NextEnabled);
   EXPECT_TRUE(h.f.plat.clipsPlayed.empty());
+}
+
+// The question a desktop asks when it moves the window itself (is this press a drag?) has the
+// answer the press itself gives, at every point of the skin, locked and unlocked, as labels
+// are reset and stages change under the presses; and no while closing, while another press
+// lasts, or on the shown speed editor.
+TEST(HudControls, TheDragTestAnswersAsALeftPressWould) {
+  for (const bool unlocked : {false, true}) {
+    HudForm h;
+    if (unlocked) Unlocked(h);
+    int drags = 0, others = 0;
+    for (int y = 0; y < 567; y += 3)
+      for (int x = 640; x < 788; x += 2) {
+        const bool said = h->LeftPressDrags(x, y);
+        h->FormMouseDown(MouseButton::Left, false, x, y);
+        EXPECT_EQ(said, h->PressedItem == kPressDrag) << x << "," << y << " unlocked " << unlocked;
+        (said ? drags : others)++;
+        h->PressedItem = kPressNone;
+      }
+    EXPECT_GT(drags, 0);
+    EXPECT_GT(others, 0);
+  }
+  HudForm h;
+  Unlocked(h);
+  EXPECT_TRUE(h->LeftPressDrags(300, 300));
+  EXPECT_FALSE(h->LeftPressDrags(750, 10));  // the minimise mark
+  h->PressedItem = kPressSave;
+  EXPECT_FALSE(h->LeftPressDrags(300, 300));
+  h->PressedItem = kPressNone;
+  h->Closing = true;
+  EXPECT_FALSE(h->LeftPressDrags(300, 300));
+  h->Closing = false;
+  const SkinBox& spin = skin::kSpinEdit;
+  EXPECT_TRUE(h->LeftPressDrags(spin.left, spin.top));
+  h->SpinEdit1.Visible = true;
+  EXPECT_FALSE(h->LeftPressDrags(spin.left, spin.top));
+  EXPECT_FALSE(h->LeftPressDrags(spin.left + spin.w - 1, spin.top + spin.h - 1));
+  EXPECT_TRUE(h->LeftPressDrags(300, 300));
 }
 
 // ---- keys ----

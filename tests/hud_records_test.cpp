@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <memory>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "hud/records.h"
 #include "support/form_fixture.h"
@@ -692,19 +695,24 @@ TEST(HudRecords, AnInstalledGameKeepsItsRecordsInTheUserFolderAndCarriesAnOldFil
   }
 }
 
-TEST(HudRecords, AByteOrderMarkIsReadPastAndKept) {
-  const std::string saved = SavedFile({{7, 0, 0}}, {{250, 0, 0}}, 35);
-  TempDir dir;
-  dir.Write(kSection, "\xEF\xBB\xBF" + saved);
-  Started r(dir.path, "");
-  EXPECT_EQ(r.f->Total[1], 250);
-  EXPECT_EQ(r.f->Speed, 35);
-  r.f->Total[1] = 251;
-  ASSERT_TRUE(r.f->SaveRecords());
-  const std::string now = Records(dir);
-  EXPECT_EQ(now.rfind("\xEF\xBB\xBF[Sarn_sys.ini]\n", 0), 0u) << now;
-  EXPECT_EQ(now.find("[Sarn_sys.ini]"), now.rfind("[Sarn_sys.ini]")) << "one section: " << now;
-  EXPECT_EQ(LoadFrom(now).total[1], 251);
+// A byte-order mark, and what a stray byte before the header becomes in a decoded text
+// (U+FFFD, as the page's storage gives it back).
+TEST(HudRecords, AByteOrderMarkOrAReplacementCharacterIsReadPastAndKept) {
+  for (const std::string lead : {"\xEF\xBB\xBF", "\xEF\xBF\xBD", "\xEF\xBF\xBD\xEF\xBB\xBF"}) {
+    SCOPED_TRACE(::testing::PrintToString(lead));
+    const std::string saved = SavedFile({{7, 0, 0}}, {{250, 0, 0}}, 35);
+    TempDir dir;
+    dir.Write(kSection, lead + saved);
+    Started r(dir.path, "");
+    EXPECT_EQ(r.f->Total[1], 250);
+    EXPECT_EQ(r.f->Speed, 35);
+    r.f->AddPoints(1, 1000);
+    ASSERT_TRUE(r.f->SaveRecords());
+    const std::string now = Records(dir);
+    EXPECT_EQ(now.rfind(lead + "[Sarn_sys.ini]\n", 0), 0u) << now;
+    EXPECT_EQ(now.find("[Sarn_sys.ini]"), now.rfind("[Sarn_sys.ini]")) << "one section: " << now;
+    EXPECT_EQ(LoadFrom(now).total[1], 251);
+  }
 }
 
 TEST(HudRecords, SavesDuringPlayWriteWhatTheCloseWouldAndUnlockNothing) {
@@ -849,6 +857,178 @@ TEST(HudRecords, PathsLongerThan255CharactersWork) {
   b.plat.exeDir = b->ExeDir = dir;
   b->LoadRecords();
   EXPECT_EQ(b->Total[3], 77);
+}
+
+// ---- two copies of the game on one file ----
+
+// Points given to a character as play gives them, so subs carry into totals.
+void Earn(FormFixture& f, int c, int points) {
+  while (points > 0) {
+    const int n = std::min(points, 32);
+    f->AddPoints(c, n);
+    points -= n;
+  }
+}
+
+TEST(HudRecords, TwoCopiesOnOneFileKeepBothRunsPointsWhicheverClosesLast) {
+  struct Case {
+    const char* name;
+    bool aClosesFirst;
+    bool aSavesDuringPlay;  // a stage cleared or a minimise saves before the close
+  };
+  for (const Case& k : {Case{"A first", true, false}, Case{"B first", false, false},
+                        Case{"A saved during play, then B, then A", false, true}}) {
+    SCOPED_TRACE(k.name);
+    TempDir dir;
+    dir.Write(kSection, SavedFile({{500, 10, 0}}, {{3, 7, 9}}, 55));
+    Started a(dir.path, ""), b(dir.path, "");
+    Earn(a.f, 2, 280);
+    Earn(b.f, 1, 900);
+    Earn(b.f, 2, 30);
+    if (k.aSavesDuringPlay) {
+      ASSERT_TRUE(a.f->SaveRecords(false));
+      Earn(a.f, 3, 2500);
+    }
+    FormFixture& first = k.aClosesFirst ? a.f : b.f;
+    FormFixture& second = k.aClosesFirst ? b.f : a.f;
+    ASSERT_TRUE(first->SaveRecords());
+    ASSERT_TRUE(second->SaveRecords());
+
+    const Loaded got = LoadFrom(Records(dir));  // a file failing its check would load zeros
+    const int extra3 = k.aSavesDuringPlay ? 2500 : 0;
+    EXPECT_EQ(got.total[1] * 1000 + got.sub[1], 3 * 1000 + 500 + 900);
+    EXPECT_EQ(got.total[2] * 1000 + got.sub[2], 7 * 1000 + 10 + 280 + 30);
+    EXPECT_EQ(got.total[3] * 1000 + got.sub[3], 9 * 1000 + extra3);
+    // What a copy shows stays its own run's view; the unlocks wait for the next start.
+    EXPECT_EQ(a.f->Total[1], 3);
+    EXPECT_FALSE(a.f->Unlock10);
+  }
+}
+
+TEST(HudRecords, ASpeedChangedInOneCopyIsNotUndoneByTheOther) {
+  TempDir dir;
+  dir.Write(kSection, SavedFile({{0, 0, 0}}, {{0, 0, 0}}, 55));
+  Started a(dir.path, ""), b(dir.path, "");
+  a.f->Speed = 30;
+  ASSERT_TRUE(a.f->SaveRecords());
+  ASSERT_TRUE(b.f->SaveRecords());  // b never changed its speed
+  EXPECT_EQ(LoadFrom(Records(dir)).speed, 30);
+  b.f->Speed = 70;
+  ASSERT_TRUE(b.f->SaveRecords());
+  EXPECT_EQ(LoadFrom(Records(dir)).speed, 70);
+}
+
+TEST(HudRecords, AFileThatFailsItsCheckMeanwhileGetsThisRunsOwnCounters) {
+  TempDir dir;
+  dir.Write(kSection, SavedFile({{1, 2, 3}}, {{40, 50, 60}}, 55));
+  Started a(dir.path, "");
+  Earn(a.f, 1, 100);
+  dir.Write(kSection, "[Sarn_sys.ini]\ntotal1=999999\ncheck=1\n");  // edited by hand
+  ASSERT_TRUE(a.f->SaveRecords());
+  const Loaded got = LoadFrom(Records(dir));
+  EXPECT_EQ(got.total[1], 40);
+  EXPECT_EQ(got.sub[1], 101);
+  EXPECT_EQ(got.total[3], 60);
+}
+
+TEST(HudRecords, CopiesSavingAtTheSameMomentLoseNothing) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the wasm build runs one thread";
+#endif
+  TempDir dir;
+  dir.Write(kSection, SavedFile({{0, 0, 0}}, {{0, 0, 0}}, 55));
+  constexpr int kCopies = 6, kSaves = 20;
+  std::vector<std::unique_ptr<Started>> copies;
+  for (int i = 0; i < kCopies; ++i) copies.push_back(std::make_unique<Started>(dir.path, ""));
+  std::vector<std::thread> threads;
+  for (auto& copy : copies)
+    threads.emplace_back([&copy] {
+      for (int s = 0; s < kSaves; ++s) {
+        Earn(copy->f, 1, 100);
+        EXPECT_TRUE(copy->f->SaveRecords(false));
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  const Loaded got = LoadFrom(Records(dir));
+  EXPECT_EQ(got.total[1] * 1000 + got.sub[1], kCopies * kSaves * 100);
+}
+
+// ---- links at the records path ----
+
+TEST(HudRecords, ALinkIsWrittenThroughOnlyToARecordsFileOfThePlayersOwn) {
+#ifdef _WIN32
+  GTEST_SKIP() << "std::filesystem makes no symbolic links on Windows with this compiler";
+#endif
+  const std::string records = SavedFile({{1, 2, 3}}, {{4, 5, 6}}, 55);
+  const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+  struct Case {
+    const char* name;
+    std::string target;  // what the link points to; empty: nothing
+    bool writtenThrough;
+  };
+  for (const Case& k : {Case{"a records file", records, true}, Case{"an empty file", "", true},
+                        Case{"notes", "shopping: milk, eggs\n[work]\nx=1\n", false},
+                        Case{"a picture", png, false}, Case{"nothing", "<none>", false}}) {
+    SCOPED_TRACE(k.name);
+    TempDir exe, user, elsewhere;
+    if (k.target != "<none>") elsewhere.Write("file", k.target);
+    std::filesystem::create_symlink(elsewhere / "file", exe / kSection);
+    Started s(exe.path, user.path);
+    s.f->Total[2] = 77;
+    ASSERT_TRUE(s.f->SaveRecords());
+    EXPECT_TRUE(std::filesystem::is_symlink(exe / kSection));
+    if (k.writtenThrough) {
+      EXPECT_EQ(LoadFrom(Records(exe)).total[2], 77);
+      EXPECT_FALSE(std::filesystem::exists(user / kSection));
+    } else {
+      // The other file is as it was, the records went to the user's folder, and nothing of
+      // the other file came with them.
+      EXPECT_EQ(ReadWholeFile(elsewhere / "file").value_or("<none>"), k.target);
+      const std::string saved = Records(user);
+      EXPECT_EQ(LoadFrom(saved).total[2], 77);
+      EXPECT_EQ(saved.find("shopping"), std::string::npos) << saved;
+      EXPECT_EQ(saved.find("PNG"), std::string::npos) << saved;
+      EXPECT_EQ(s.f->RecordsPath, user / kSection);
+      // The next start reads the user's copy, not the link.
+      Started next(exe.path, user.path);
+      EXPECT_EQ(next.f->Total[2], 77);
+    }
+  }
+}
+
+TEST(HudRecords, ALinkToAnotherUsersFileLeavesItAlone) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no owners to give on Windows here";
+#else
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  TempDir exe, user, elsewhere;
+  const std::string theirs = "root:x:0:0:root:/root:/bin/sh\n";
+  elsewhere.Write("passwd", theirs);
+  ASSERT_EQ(::chown((elsewhere / "passwd").c_str(), 65534, 65534), 0);
+  std::filesystem::create_symlink(elsewhere / "passwd", exe / kSection);
+  Started s(exe.path, user.path);
+  s.f->Total[1] = 5;
+  ASSERT_TRUE(s.f->SaveRecords());
+  EXPECT_EQ(ReadWholeFile(elsewhere / "passwd"), theirs);
+  EXPECT_EQ(LoadFrom(Records(user)).total[1], 5);
+#endif
+}
+
+// ---- the user's data folder ----
+
+TEST(HudRecords, TheUserFolderIsMadeOnlyWhenSomethingIsWrittenThere) {
+  TempDir base;
+  const std::string userDir = base / "share/Marovane/";
+  {
+    Started s(base.path, userDir);  // the folder beside the executable takes the records
+    ASSERT_TRUE(s.f->SaveRecords());
+    EXPECT_EQ(s.f.plat.userDataDirMade, 0);
+    EXPECT_FALSE(std::filesystem::exists(base / "share"));
+  }
+  Started s(base.path, userDir, RefuseUnder(base.path + kSection));
+  ASSERT_TRUE(s.f->SaveRecords());
+  EXPECT_EQ(s.f.plat.userDataDirMade, 1);
+  EXPECT_TRUE(std::filesystem::exists(userDir + kSection));
 }
 
 }  // namespace

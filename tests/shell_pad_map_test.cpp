@@ -4,19 +4,10 @@
 #include <string>
 
 #include "shell/pad_map.h"
+#include "support/held_keys.h"
 
 namespace marovane {
 namespace {
-
-std::string Held(const InputSample& in) {
-  std::string s;
-  if (in.left) s += "L";
-  if (in.right) s += "R";
-  if (in.up) s += "U";
-  if (in.down) s += "D";
-  if (in.space) s += "_";
-  return s;
-}
 
 std::string Merged(const PadState& pad, InputSample in = {}) {
   MergePad(pad, in);

@@ -21,6 +21,22 @@ TEST(ScreenScale, FactorIsTheLargestWithinSixtyPercentOfTheUsableArea) {
     EXPECT_EQ(ChooseScale(c.w, c.h, 788, 567), c.want) << c.w << " x " << c.h;
 }
 
+// An asked factor is kept while the whole window fits the usable area, and lowered to the
+// largest that does when it does not.
+TEST(ScreenScale, AnAskedFactorTooLargeForTheScreenBecomesTheLargestThatFits) {
+  struct Case {
+    int asked, w, h, want;
+  };
+  const Case cases[] = {
+      {4, 3840, 2160, 3},  // 3152 x 2268 would not fit, 2364 x 1701 does
+      {3, 3840, 2160, 3},  {2, 800, 600, 1},    {2, 1576, 1134, 2}, {2, 1575, 1134, 1},
+      {2, 1576, 1133, 1},  {1, 640, 480, 1},    {4, 7680, 4320, 4}, {3, 1920, 1080, 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FitScale(c.asked, c.w, c.h, 788, 567), c.want)
+        << c.asked << " on " << c.w << " x " << c.h;
+}
+
 TEST(ScreenScale, ClientPointsFallIntoTheirGamePixelOnBothSidesOfTheWindow) {
   const ScreenScale two(2), three(3);
   const std::pair<int, int> twos[] = {{0, 0}, {1, 0}, {2, 1}, {1575, 787}, {-1, -1}, {-2, -1},

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "hud/skin_layout.h"
+#include "shell/outline_rows.h"
+#include "shell/screen_scale.h"
 #include "support/form_fixture.h"
 
 namespace marovane {
@@ -77,6 +79,39 @@ TEST(WindowOutline, IsExactlyTheUnionOfTheSkinsBoxes) {
         ADD_FAILURE() << "pixel (" << x << ", " << y << ") is "
                       << (got[y * kW + x] ? "inside" : "outside") << " the outline";
   EXPECT_EQ(wrong, 0);
+}
+
+// The runs a window with an alpha channel clears: exactly the pixels outside the outline, for
+// whole rows and for the parts of rows a damaged rectangle covers, at scale 1 and 2.
+TEST(WindowOutline, OutsideRunsAreExactlyThePixelsOutsideTheOutline) {
+  const std::vector<char> want = ExpectedOutline();
+  for (int n : {1, 2}) {
+    std::vector<Rect> boxes;
+    for (const Rect& b : WindowOutline()) boxes.push_back(ScreenScale(n).ToScreen(b));
+    const int w = kW * n, h = kH * n;
+    const OutlineRows rows(boxes, w, h);
+    struct Span {
+      int x0, x1;
+    };
+    for (const Span span : {Span{0, w}, Span{640 * n, 700 * n + 1}, Span{5, 6}, Span{-4, 3}}) {
+      int wrong = 0;
+      for (int y = 0; y < h; ++y) {
+        std::vector<char> out(w, 0);
+        rows.ForOutside(y, span.x0, span.x1, [&](int x, int count) {
+          for (int i = 0; i < count; ++i) {
+            ASSERT_TRUE(x + i >= std::max(span.x0, 0) && x + i < span.x1) << "beyond the span";
+            ASSERT_EQ(out[x + i], 0) << "a pixel reported twice";
+            out[x + i] = 1;
+          }
+        });
+        for (int x = std::max(span.x0, 0); x < std::min(span.x1, w); ++x)
+          if ((out[x] != 0) == (want[(y / n) * kW + x / n] != 0) && ++wrong <= 5)
+            ADD_FAILURE() << "scale " << n << ": pixel (" << x << ", " << y << ") "
+                          << (out[x] ? "cleared inside" : "kept outside") << " the outline";
+      }
+      EXPECT_EQ(wrong, 0) << "scale " << n << ", span " << span.x0 << ".." << span.x1;
+    }
+  }
 }
 
 TEST(WindowOutline, MatchesTheLayoutsExamples) {

@@ -13,7 +13,8 @@ run=(timgm6mb-soundfont fluidsynth zenity xdg-utils)
 # dpkg-buildflags and dpkg-shlibdeps, and file for CPack's look at the executable.
 package=(dpkg-dev file)
 test=(libgtest-dev libbenchmark-dev python3 clang libclang-rt-14-dev xvfb xauth xdotool
-      x11-utils x11-apps imagemagick openbox lintian desktop-file-utils appstream man-db)
+      x11-utils x11-apps imagemagick openbox lintian desktop-file-utils appstream man-db
+      weston xwayland mutter kwin-wayland dbus-daemon xcompmgr)
 case "${1:-play}" in
   play) want=("${build[@]}" "${run[@]}") ;;
   package) want=("${build[@]}" "${package[@]}") ;;

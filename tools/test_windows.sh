@@ -112,6 +112,8 @@ outcomes "$work/run/linux.xml" >"$work/run/linux.txt"
 windows_only_skips=(
   HudFileReplace.ALinkedFileIsReplacedWhereTheLinkPoints  # no symlinks in mingw's std::filesystem
   HudFileReplace.AReplacedFileKeepsItsOwner  # ReplaceFileW keeps the owner and rights itself
+  HudRecords.ALinkIsWrittenThroughOnlyToARecordsFileOfThePlayersOwn  # no symlinks (as above)
+  HudRecords.ALinkToAnotherUsersFileLeavesItAlone  # no owners to give
 )
 for t in "${windows_only_skips[@]}"; do
   sed -i "s/^$t passed\$/$t skipped/" "$work/run/linux.txt"

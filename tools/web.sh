@@ -123,6 +123,14 @@ if [ -n "$music" ]; then
   sed -i 's|<meta name="marovane-files" content="Manual.txt">|<meta name="marovane-files" content="Manual.txt Lunko.mid">|' "$out/index.html"
   grep -q 'content="Manual.txt Lunko.mid"' "$out/index.html"
 fi
+# Installable: the manifest and the game's icons; then the service worker that keeps every
+# file above for a visit without a network, named after their contents.
+cp web/manifest.webmanifest "$out/"
+cp assets/icon/marovane-48.png "$out/icon-48.png"
+cp assets/icon/hicolor/marovane-128.png "$out/icon-128.png"
+cp assets/icon/marovane.png "$out/icon-256.png"
+cp assets/icon/marovane.svg "$out/icon.svg"
+/usr/bin/python3 tools/web_cache.py "$out"
 echo "Built $out ($(du -sh "$out" | cut -f1))"
 
 # The native simulator (the desktop's first frame, records written by the desktop's code) and

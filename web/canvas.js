@@ -19,12 +19,24 @@
   function fit() {
     if (!width) return;
     const dpr = window.devicePixelRatio || 1;
-    const sw = stage.clientWidth, sh = stage.clientHeight;
-    // Whole device pixels per game pixel keep every pixel sharp.
-    k = Math.max(1, Math.floor(Math.min(sw * dpr / width, sh * dpr / height)));
+    // The stage's whole size: scroll bars that the old size brought go with it.
+    const sw = stage.offsetWidth, sh = stage.offsetHeight;
+    const was = k;
+    const fits = Math.min(sw / width, sh / height);
+    // Whole device pixels per game pixel keep every pixel sharp; a stage smaller than the game
+    // shows it whole at the largest scale that fits, its pixels kept square (pixelated).
+    k = fits >= 1 ? Math.max(1, Math.floor(fits * dpr)) : fits * dpr;
     canvas.style.width = (width * k / dpr) + 'px';
     canvas.style.height = (height * k / dpr) + 'px';
     place();
+    // A window the new size leaves partly off the stage (a turned phone) comes back to its
+    // middle, as a restored window is centred.
+    if (k !== was && !onStage()) page.loop.signal('restored');
+  }
+  function onStage() {
+    const s = k / (window.devicePixelRatio || 1);
+    return pos[0] >= 0 && pos[1] >= 0 && (pos[0] + width) * s <= stage.clientWidth + 1 &&
+           (pos[1] + height) * s <= stage.clientHeight + 1;
   }
   function place() {
     const dpr = window.devicePixelRatio || 1;
@@ -105,6 +117,7 @@
     restoreButton,
     createWindow,
     showWindow,
+    fit,
     present,
     takePresentMs,
     setShape(m) { mask = m; },

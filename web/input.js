@@ -29,10 +29,15 @@
     const m = /^(?:Key([A-Z])|Digit([0-9]))$/.exec(ev.code);
     return m ? (m[1] || m[2]).charCodeAt(0) : 0;
   }
+  let touchHeld = 0;       // the polled keys the touch controls hold (touch.js)
   function setHeld(bits) {
     if (bits === held) return;
     held = bits;
-    if (game()) game()._mv_keys_held(held);
+    if (game()) game()._mv_keys_held(held | touchHeld);
+  }
+  function setTouchHeld(bits) {
+    touchHeld = bits;
+    if (game()) game()._mv_keys_held(held | touchHeld);
   }
   canvas.addEventListener('keydown', (ev) => {
     if (!running()) return;
@@ -66,7 +71,8 @@
   window.addEventListener('focus', () => setFocus(document.activeElement === canvas));
 
   canvas.addEventListener('mousedown', (ev) => {
-    if (!running()) return;
+    // A finger's presses come as pointer events (touch.js), not as the mouse's.
+    if (!running() || (ev.sourceCapabilities && ev.sourceCapabilities.firesTouchEvents)) return;
     const [x, y] = page.canvas.toGame(ev);
     ev.preventDefault();
     if (!page.canvas.onWindow(x, y)) {
@@ -99,7 +105,7 @@
   // Over the transparent part of the canvas the pointer belongs to the page: whatever lies
   // beneath takes its clicks, as beside a shaped window on the desktop.
   window.addEventListener('pointermove', (ev) => {
-    if (pressed) return;
+    if (pressed || ev.pointerType === 'touch') return;
     const [x, y] = page.canvas.toGame(ev);
     canvas.style.pointerEvents = page.canvas.onCanvas(x, y) && !page.canvas.onWindow(x, y) ? 'none' : '';
   }, true);
@@ -117,4 +123,6 @@
     page.loop.send('restored');
     page.loop.signal('paint');
   });
+
+  page.input = { setTouchHeld };
 })(window.marovanePage);

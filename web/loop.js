@@ -46,7 +46,9 @@
     // The game writes its records as it closes: say what became of them.
     document.getElementById('ended-text').textContent = page.records.saved()
       ? 'The game has ended. Your records are saved in this browser.'
-      : 'The game has ended. Your records could not be saved.';
+      : page.records.unsaved()
+        ? 'The game has ended. The browser\'s storage is full, so your records could not be kept in it: download them from the message.'
+        : 'The game has ended. Your records could not be saved.';
     document.getElementById('ended').hidden = false;
     document.getElementById('again').focus();
   }

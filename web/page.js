@@ -2,7 +2,7 @@
 // each of its calls here), documents and downloads, and the start. The game itself is
 // marovane.wasm; the page's scripts are the browser's side of its platform (shell/web/), by
 // concern: messages.js, test_hooks.js, canvas.js, audio.js, records.js, loop.js, input.js,
-// then this one.
+// pads.js, touch.js, then this one; sw.js keeps the page for visits without a network.
 'use strict';
 (function (page) {
   function download(name, bytes, type) {
@@ -43,11 +43,16 @@
     download(name, bytes) {
       download(name, bytes, /\.bmp$/i.test(name) ? 'image/bmp' : undefined);
     },
-    showMessage(text) { page.messages.show(text); },
+    // A save that a full storage refused comes with the records as a download.
+    showMessage(text) {
+      if (page.records.unsaved()) page.records.offerDownload(text);
+      else page.messages.show(text);
+    },
     warn(text) { console.warn(text); },
     storageGet: page.records.get,
     storageSet: page.records.set,
     storageUsable: page.records.usable,
+    readPads: page.pads.read,
     // The files built beside the page, as tools/web.sh lists them in index.html.
     pageHasFile(name) {
       const m = document.querySelector('meta[name="marovane-files"]');
@@ -65,6 +70,12 @@
     const r = new Uint32Array(2);
     crypto.getRandomValues(r);
     return [r[0], r[1]];
+  }
+  // The service worker keeps the page's files for a visit without a network (sw.js).
+  function registerWorker() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('sw.js').catch((e) =>
+      console.warn('Marovane: the page cannot be kept for playing offline: ' + e.message));
   }
   window.marovanePageStart = function () {
     if (typeof MarovaneModule !== 'function') return;  // its load failed and was reported
@@ -84,6 +95,7 @@
         return;
       }
       page.loop.mod = mod;
+      page.records.setAside(mod);
       const [lo, hi] = seed();
       const t0 = performance.now();
       const started = mod._mv_start(lo, hi);
@@ -94,6 +106,7 @@
       }
       mod._mv_focus(document.activeElement === page.canvas.element && document.hasFocus() ? 1 : 0);
       page.loop.start();
+      registerWorker();
     }, (e) => window.marovanePageError(e && e.message ? e.message : String(e)));
   };
 })(window.marovanePage);

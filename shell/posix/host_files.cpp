@@ -3,13 +3,17 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "shell/host_files.h"
 
@@ -53,6 +57,46 @@ std::string ReplaceTarget(const std::string& path) {
   return path;
 }
 
+// Why a link at the records path may not be written through, or empty when it may: only to a
+// regular file of this user's own (a link to someone else's file, a device or nothing at all
+// leaves the path unwritable).
+std::string LinkRefusal(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {};
+  if (::stat(path.c_str(), &st) != 0) return "it is a link to nothing (" + std::string(std::strerror(errno)) + ")";
+  if (!S_ISREG(st.st_mode)) return "it is a link to something that is not a file";
+  if (st.st_uid != ::geteuid()) return "it is a link to a file of another user";
+  return {};
+}
+
+// Holds an exclusive lock on a folder while it lives: saves of other copies of the game into
+// that folder wait for it. A copy that holds it too long (stopped in a debugger, say) is not
+// waited for without end: after a few seconds the save goes ahead without the lock.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& dir) {
+    fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) return;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > giveUp) {
+        ::close(fd_);
+        fd_ = -1;
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
 constexpr int64_t kStaleTempNs = int64_t{60} * 1000000000;
 
 int64_t Nanoseconds(const struct timespec& t) {
@@ -67,7 +111,7 @@ bool ReplaceFile(const std::string& linkOrPath, std::string_view bytes, std::str
   // points to is the one replaced.
   const std::string path = ReplaceTarget(linkOrPath);
   // A name of our own beside the target, so the rename never crosses file systems.
-  static unsigned serial = 0;
+  static std::atomic<unsigned> serial{0};  // saves may run on more than one thread (tests)
   std::string temp;
   int fd = -1;
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
@@ -118,8 +162,22 @@ bool ReplaceFile(const std::string& linkOrPath, std::string_view bytes, std::str
   return true;
 }
 
+bool UpdateFile(const std::string& path, size_t maxBytes, const FileUpdate& update,
+                std::string& error, const WriteHook& hook) {
+  if (const std::string why = LinkRefusal(path); !why.empty()) {
+    error = why;
+    return false;
+  }
+  const FolderLock lock(DirOf(ReplaceTarget(path)));
+  const FileRead current = ReadFile(path, maxBytes);
+  const std::optional<std::string> bytes = update(current, error);
+  return bytes && ReplaceFile(path, *bytes, error, hook);
+}
+
 FileRead ReadFile(const std::string& path, size_t maxBytes) {
   FileRead r;
+  struct stat link;
+  r.link = ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     r.status = errno == ENOENT || errno == ENOTDIR ? FileRead::Status::Missing

@@ -36,6 +36,13 @@ const char* Env(const char* name) {
 // nobody sees.
 bool DisplayNamed() { return Env("SDL_VIDEODRIVER") || Env("DISPLAY") || Env("WAYLAND_DISPLAY"); }
 
+// Whether SDL tries its X11 driver first: it does with an X display named, unless a driver
+// list that starts otherwise is chosen.
+bool X11First() {
+  const char* d = Env("SDL_VIDEODRIVER");
+  return Env("DISPLAY") && (!d || std::strncmp(d, "x11", 3) == 0);
+}
+
 // What start-up tries to open, for the message when it cannot: "the X display :0".
 std::string DisplayTried() {
   if (const char* d = Env("SDL_VIDEODRIVER")) return std::string("the video driver ") + d;
@@ -100,9 +107,6 @@ int main(int argc, char** argv) {
       return marovane::kMisuseStatus;
     case marovane::CommandLine::Action::Run: break;
   }
-  // Without this the window surface silently turns the window into an OpenGL one, which
-  // loses its shape.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (!DisplayNamed()) {
     std::fprintf(stderr, "%s\n", kNoDisplay);
     return 1;
@@ -112,10 +116,12 @@ int main(int argc, char** argv) {
   if (!Env("SDL_VIDEODRIVER") && !Env("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   // The platform turns the close signals into an unattended close itself (SdlPlatform).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SdlPlatform::PrepareVideo();
   // The game reads no composed text, but libX11 would parse the locale's whole Compose table
   // when SDL opens its input method: unless one is chosen, give it an empty one. Programs
   // started later (the save dialog) get the environment as it was.
-  const bool composeChosen = std::getenv("XCOMPOSEFILE") != nullptr;
+  // Under Wayland the variable is xkbcommon's, which takes the empty file for a broken one.
+  const bool composeChosen = std::getenv("XCOMPOSEFILE") != nullptr || !X11First();
   if (!composeChosen) setenv("XCOMPOSEFILE", "/dev/null", 1);
   std::string reason;
   const bool videoUp = StartVideo(reason);

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,6 +66,22 @@ std::string FreeNameIn(const std::string& dir, const std::string& suggested) {
   return candidate;
 }
 
+// The game ignores SIGPIPE; the programs it starts get the default back.
+struct SpawnAttributes {
+  posix_spawnattr_t a;
+  SpawnAttributes() {
+    posix_spawnattr_init(&a);
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    posix_spawnattr_setsigdefault(&a, &pipe);
+    posix_spawnattr_setflags(&a, POSIX_SPAWN_SETSIGDEF);
+  }
+  ~SpawnAttributes() { posix_spawnattr_destroy(&a); }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+};
+
 }  // namespace
 
 // --- the desktop ---
@@ -82,7 +99,8 @@ void SdlPlatform::OpenDocument(const std::string& path) {
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   pid_t pid = -1;
-  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv, environ);
+  SpawnAttributes attr;
+  const int rc = posix_spawnp(&pid, argv[0], &actions, &attr.a, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     TellCannotOpen(path, rc == ENOENT ? "xdg-open is not installed"
@@ -127,7 +145,8 @@ bool SdlPlatform::SpawnDialog(const std::vector<std::string>& args) {
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   pid_t pid = -1;
-  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  SpawnAttributes attr;
+  const int rc = posix_spawnp(&pid, argv[0], &actions, &attr.a, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
   if (rc != 0) {
@@ -158,7 +177,7 @@ void SdlPlatform::StartSaveDialog(const std::string& suggestedPath) {
 // nothing, and the player is told where.
 void SdlPlatform::FinishDialogWithoutProgram(const std::string& suggestedPath) {
   std::string dir = PicturesDir();
-  if (dir.empty()) dir = UserDataDir();
+  if (dir.empty() && MakeUserDataDir()) dir = UserDataDir();
   if (dir.empty()) dir = ExecutableDir();
   const std::string path = FreeNameIn(dir, suggestedPath);
   ShowMessage("No file dialog (zenity or kdialog) is installed, so the picture is saved as\n" +
@@ -213,11 +232,18 @@ bool SdlPlatform::PollDialog(Event& e) {
   return true;
 }
 
+// Once a close signal has come nobody waits for a box: the text goes to stderr. A signal
+// that comes while the box is shown closes it (MessageBoxWatch), and the text goes there too.
 void SdlPlatform::ShowMessage(const std::string& text) {
   SDL_Window* parent =
       window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) ? window_ : nullptr;
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Marovane", text.c_str(), parent) != 0)
-    std::fprintf(stderr, "Marovane: %s\n", text.c_str());
+  bool shown = false;
+  if (!CloseSignalled()) {
+    const MessageBoxWatch watch;
+    shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Marovane", text.c_str(),
+                                     parent) == 0;
+  }
+  if (!shown) std::fprintf(stderr, "Marovane: %s\n", text.c_str());
 }
 
 void SdlPlatform::Warn(const std::string& line) {
@@ -244,12 +270,26 @@ std::string SdlPlatform::ExecutableDir() {
   return dir;
 }
 
+// $XDG_DATA_HOME/Marovane/, else ~/.local/share/Marovane/ (where SDL's preference path
+// lies, which would make the folders at once, even when the game never writes there).
 std::string SdlPlatform::UserDataDir() {
-  char* pref = SDL_GetPrefPath("", "Marovane");
-  if (!pref) return {};
-  std::string dir = pref;
-  SDL_free(pref);
-  return dir;
+  if (const char* d = std::getenv("XDG_DATA_HOME"); d && *d)
+    return std::string(d) + (std::string(d).back() == '/' ? "" : "/") + "Marovane/";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + (std::string(home).back() == '/' ? "" : "/") +
+           ".local/share/Marovane/";
+  return {};
+}
+
+// The folder and any missing parent, private to the player as the preference path makes it.
+bool SdlPlatform::MakeUserDataDir() {
+  const std::string dir = UserDataDir();
+  if (dir.empty()) return false;
+  for (size_t at = dir.find('/', 1); at != std::string::npos; at = dir.find('/', at + 1)) {
+    const std::string part = dir.substr(0, at);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return true;
 }
 
 }  // namespace marovane

@@ -4,7 +4,11 @@
 #include "shell/sdl/sdl_x11_present.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <time.h>
 #include <unistd.h>
 #include <time.h>
@@ -18,7 +22,57 @@ namespace marovane {
 namespace {
 
 volatile sig_atomic_t gCloseSignal = 0;
-void OnCloseSignal(int sig) { gCloseSignal = sig; }
+
+// SDL shows a message box from a process it forks and waits for, retrying the wait after a
+// signal: a close signal must not wait for the player's answer. While a box is shown, the
+// fork hooks below learn the box's process, a close signal ends it, and it dies with the game
+// whatever ends the game.
+volatile sig_atomic_t gBoxShowing = 0;
+volatile sig_atomic_t gBoxPid = 0;
+int gBoxPipe[2] = {-1, -1};  // the box's process writes its id here
+pid_t gGamePid = 0;
+sigset_t CloseSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&set, sig);
+  return set;
+}
+
+void OnCloseSignal(int sig) {
+  gCloseSignal = sig;
+  if (gBoxPid > 0) kill(static_cast<pid_t>(gBoxPid), SIGKILL);
+}
+
+// The close signals wait across the fork, so that one arriving meanwhile finds the box's id.
+void BeforeFork() {
+  if (!gBoxShowing) return;
+  const sigset_t set = CloseSignals();
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+void AfterForkInGame() {
+  if (!gBoxShowing) return;
+  pollfd p{gBoxPipe[0], POLLIN, 0};
+  pid_t pid = 0;
+  if (poll(&p, 1, 1000) == 1 && read(gBoxPipe[0], &pid, sizeof pid) == sizeof pid) gBoxPid = pid;
+  // SDL tries another way to show the box when one fails: after a close signal none may.
+  if (gCloseSignal && gBoxPid > 0) kill(static_cast<pid_t>(gBoxPid), SIGKILL);
+  const sigset_t set = CloseSignals();
+  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);  // a signal that waited is handled here
+}
+void AfterForkInBox() {
+  if (!gBoxShowing) return;
+  gBoxShowing = 0;
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &dfl, nullptr);
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != gGamePid || gCloseSignal) _exit(1);  // the game ended or is ending
+  const pid_t me = getpid();
+  (void)!write(gBoxPipe[1], &me, sizeof me);
+  const sigset_t set = CloseSignals();
+  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
 
 // The longest sleep: a signal's flag is seen at least this often.
 constexpr uint32_t kSignalPollMs = 100;
@@ -84,6 +138,7 @@ bool SdlPlatform::Translate(const SDL_Event& ev, Event& e) {
       }
       if (e.button == MouseButton::Left) {
         leftHeld_ = down;
+        wmMoving_ = false;
         // The drag polls the pointer from the press point on.
         const Point w = ScreenPos();
         lastGlobal_ = {w.x + ev.button.x, w.y + ev.button.y};
@@ -142,7 +197,7 @@ bool SdlPlatform::Translate(const SDL_Event& ev, Event& e) {
 
 
 bool SdlPlatform::SynthesizeDragMove(Event& e) {
-  if (!leftHeld_) return false;
+  if (!leftHeld_ || wmMoving_) return false;
   Point g;
   SDL_GetGlobalMouseState(&g.x, &g.y);
   if (g == lastGlobal_) return false;
@@ -160,6 +215,29 @@ void SdlPlatform::CatchCloseSignals() {
   sa.sa_handler = &OnCloseSignal;
   sigemptyset(&sa.sa_mask);
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &sa, nullptr);
+  // A launcher that closed its end of stderr must not end the game at its first warning: the
+  // write fails instead. (Programs the game starts get the default back.)
+  signal(SIGPIPE, SIG_IGN);
+  gGamePid = getpid();
+  static bool hooked = false;
+  if (!hooked) pthread_atfork(&BeforeFork, &AfterForkInGame, &AfterForkInBox);
+  hooked = true;
+}
+
+bool SdlPlatform::CloseSignalled() { return gCloseSignal != 0; }
+
+SdlPlatform::MessageBoxWatch::MessageBoxWatch() {
+  if (pipe2(gBoxPipe, O_CLOEXEC) != 0) return;
+  gBoxShowing = 1;
+}
+
+SdlPlatform::MessageBoxWatch::~MessageBoxWatch() {
+  gBoxShowing = 0;
+  gBoxPid = 0;
+  for (int& fd : gBoxPipe) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
 }
 
 void SdlPlatform::OnDisplayLost(std::function<void()> save) {
@@ -193,7 +271,7 @@ bool SdlPlatform::PollEvent(Event& e) {
   SDL_Event ev;
   while (SDL_PollEvent(&ev))
     if (Translate(ev, e)) return true;
-  return SynthesizeDragMove(e) || PollDialog(e);
+  return WindowManagerMoveEnded(e) || SynthesizeDragMove(e) || PollDialog(e);
 }
 
 void SdlPlatform::WaitEvent(uint32_t ms) {

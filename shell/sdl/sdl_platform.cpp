@@ -3,6 +3,7 @@
 #include "shell/sdl/sdl_platform.h"
 
 #include "shell/damage.h"
+#include "shell/sdl/sdl_x11_desktop.h"
 #include "shell/sdl/sdl_x11_present.h"
 #include "shell/sdl/sdl_x11_shape.h"
 
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 namespace marovane {
 
@@ -46,22 +48,26 @@ SdlPlatform::~SdlPlatform() {
 
 void SdlPlatform::CreateWindow(int w, int h, const std::string& title) {
   // The factor: the command line's, else the largest that suits the primary display.
+  // An asked factor that would put part of the window off the screen is lowered.
   int n = options_.scale;
+  SDL_Rect usable;
+  const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
   if (n <= 0) {
-    SDL_Rect usable;
-    n = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? ChooseScale(usable.w, usable.h, w, h) : 1;
+    n = known ? ChooseScale(usable.w, usable.h, w, h) : 1;
+  } else if (known && FitScale(n, usable.w, usable.h, w, h) != n) {
+    const int fit = FitScale(n, usable.w, usable.h, w, h);
+    Warn("Marovane: at scale " + std::to_string(n) + " the window would not fit the " +
+         std::to_string(usable.w) + " x " + std::to_string(usable.h) +
+         " screen; it opens at scale " + std::to_string(fit) + ".");
+    n = fit;
   }
   scale_ = ScreenScale(n);
   const int sw = w * scale_.n(), sh = h * scale_.n();
   const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
-  window_ = SDL_CreateShapedWindow(title.c_str(), 0, 0, static_cast<unsigned>(sw),
-                                   static_cast<unsigned>(sh), flags);
-  shaped_ = window_ != nullptr;
-  if (!window_) {
-    Warn("Marovane: this display has no shaped windows; the window stays rectangular.");
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, sw,
-                               sh, flags);
-  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  wayland_ = driver && std::strcmp(driver, "wayland") == 0;
+  window_ = wayland_ ? CreateWaylandWindow(title, sw, sh, flags)
+                     : CreateX11Window(title, sw, sh, flags);
   if (!window_)
     throw std::runtime_error(std::string("Cannot create the window: ") + SDL_GetError());
   surface_.SetSize(w, h);
@@ -139,6 +145,7 @@ std::vector<SDL_Rect> SdlPlatform::CopyToScreen(uint8_t* pixels, int pitch, uint
     if (n == 1) {
       SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, surface_.Row(r.y) + r.x, srcPitch,
                         format, pixels + r.y * pitch + r.x * bpp, pitch);
+      ClearOutside(pixels, pitch, format, out.back());
       continue;
     }
     scaleRow_.resize(static_cast<size_t>(r.w) * bpp);
@@ -152,6 +159,7 @@ std::vector<SDL_Rect> SdlPlatform::CopyToScreen(uint8_t* pixels, int pitch, uint
       for (int k = 1; k < n; ++k)
         std::memcpy(first + k * pitch, first, static_cast<size_t>(r.w) * n * bpp);
     }
+    ClearOutside(pixels, pitch, format, out.back());
   }
   return out;
 }
@@ -160,6 +168,7 @@ void SdlPlatform::SetWindowShape(const std::vector<Rect>& boxes) {
   if (!window_ || !shaped_) return;
   std::vector<Rect> screenBoxes;
   for (const Rect& b : boxes) screenBoxes.push_back(scale_.ToScreen(b));
+  outline_ = OutlineRows(screenBoxes, surface_.Width() * scale_.n(), surface_.Height() * scale_.n());
   if (SetX11WindowShape(window_, screenBoxes)) {
     hasShape_ = true;
   } else {
@@ -199,11 +208,36 @@ Point SdlPlatform::WindowPos() { return scale_.ToGame(ScreenPos()); }
 
 void SdlPlatform::SetWindowPos(int left, int top) {
   pos_ = scale_.WindowToScreen({left, top});
-  if (window_) SDL_SetWindowPosition(window_, pos_.x, pos_.y);
+  // The compositor alone places a Wayland window.
+  if (!window_ || wayland_) return;
+  if (!leftHeld_) {
+    SDL_SetWindowPosition(window_, pos_.x, pos_.y);
+    return;
+  }
+  // A drag: where the window manager keeps the window where it is, it moves it itself.
+  if (wmMoving_) return;
+  if (selfMoveIgnored_) {
+    HandDragToWindowManager();
+    return;
+  }
+  Point before, after;
+  const bool x11 = X11WindowOrigin(window_, before);
+  SDL_SetWindowPosition(window_, pos_.x, pos_.y);
+  if (x11 && X11WindowOrigin(window_, after) && after == before && before != pos_) {
+    selfMoveIgnored_ = true;
+    HandDragToWindowManager();
+  }
 }
 
 void SdlPlatform::Minimize() {
-  if (window_) SDL_MinimizeWindow(window_);
+  if (!window_) return;
+  SDL_MinimizeWindow(window_);
+  // A Wayland compositor tells no client that it was minimised: the request is the news.
+  if (wayland_) {
+    Event e;
+    e.type = Event::Type::Minimised;
+    pending_.push_back(e);
+  }
 }
 
 Point SdlPlatform::ScreenSize() {

@@ -15,6 +15,7 @@
 
 #include "shell/host_files.h"
 #include "shell/options.h"
+#include "shell/outline_rows.h"
 #include "shell/platform.h"
 #include "shell/screen_scale.h"
 
@@ -41,6 +42,10 @@ class SdlPlatform : public Platform {
   // must be off (SDL_HINT_NO_SIGNAL_HANDLERS before SDL_Init): they report SIGINT and SIGTERM
   // as a quit that looks like the player's.
   static void CatchCloseSignals();
+  // Whether a close signal has come.
+  static bool CloseSignalled();
+  // SDL's choices for this game's window that must be made before SDL_Init.
+  static void PrepareVideo();
   // Called once when the connection to the X display is lost, before the program ends with
   // status 1: the game saves what it must there (the display cannot be used any more).
   void OnDisplayLost(std::function<void()> save);
@@ -55,6 +60,7 @@ class SdlPlatform : public Platform {
   void Minimize() override;
   Point ScreenSize() override;
   void SetPointer(int screenX, int screenY) override;
+  void SetDragTest(std::function<bool(int x, int y)> startsDrag) override;
 
   bool PollEvent(Event& e) override;
   void WaitEvent(uint32_t ms) override;
@@ -76,12 +82,17 @@ class SdlPlatform : public Platform {
   void WarnAhead(const std::string& line) override;
   std::string ExecutableDir() override;
   std::string UserDataDir() override;
+  bool MakeUserDataDir() override;
   FileRead ReadFile(const std::string& path, size_t maxBytes) override {
     return host::ReadFile(path, maxBytes);
   }
   bool ReplaceFile(const std::string& path, std::string_view bytes,
                    std::string& error) override {
     return host::ReplaceFile(path, bytes, error);
+  }
+  bool UpdateFile(const std::string& path, size_t maxBytes, const FileUpdate& update,
+                  std::string& error) override {
+    return host::UpdateFile(path, maxBytes, update, error);
   }
   bool FileExists(const std::string& path) override { return host::FileExists(path); }
   bool DirAcceptsWrites(const std::string& dir) override { return host::DirAcceptsWrites(dir); }
@@ -114,6 +125,17 @@ class SdlPlatform : public Platform {
   std::vector<SDL_Rect> TakeDamage(int w, int h);
   std::vector<SDL_Rect> CopyToScreen(uint8_t* pixels, int pitch, uint32_t format, int bpp,
                                      const std::vector<SDL_Rect>& rects);
+  // The window for each kind of desktop (sdl_window_kinds.cpp): on X11 shaped, with the visual
+  // the screen needs; on Wayland plain, moved by the compositor through the hit test.
+  SDL_Window* CreateX11Window(const std::string& title, int sw, int sh, Uint32 flags);
+  SDL_Window* CreateWaylandWindow(const std::string& title, int sw, int sh, Uint32 flags);
+  static SDL_HitTestResult HitTest(SDL_Window* window, const SDL_Point* p, void* self);
+  // Makes the window's pixels outside the outline transparent within `screen` (a rectangle
+  // of `pixels` just written, in screen pixels), when `format` has an alpha channel.
+  void ClearOutside(uint8_t* pixels, int pitch, uint32_t format, const SDL_Rect& screen);
+  // The window manager keeps the window where it is: a drag in progress is handed to it.
+  void HandDragToWindowManager();
+  bool WindowManagerMoveEnded(Event& e);
   bool Translate(const SDL_Event& ev, Event& e);
   bool MusicEnded(Event& e);
   bool SynthesizeDragMove(Event& e);
@@ -128,6 +150,14 @@ class SdlPlatform : public Platform {
   void MergePads(InputSample& in);
   void PollVirtualPad();
   void TellCannotOpen(const std::string& path, const std::string& reason);
+  // While one lives, the process SDL forks for a message box is ended by a close signal and
+  // by the game's end (sdl_input.cpp).
+  struct MessageBoxWatch {
+    MessageBoxWatch();
+    ~MessageBoxWatch();
+    MessageBoxWatch(const MessageBoxWatch&) = delete;
+    MessageBoxWatch& operator=(const MessageBoxWatch&) = delete;
+  };
 
  protected:
   // Nanoseconds since the system started: the millisecond counter's clock.
@@ -140,6 +170,11 @@ class SdlPlatform : public Platform {
   bool hasShape_ = false;   // its shape has been applied
   bool minimised_ = false;  // a minimise was seen and no restore since
   bool surfaceWarned_ = false;
+  bool wayland_ = false;          // a native Wayland window: the compositor places it
+  bool selfMoveIgnored_ = false;  // the window manager ignored a move of the game's own
+  bool wmMoving_ = false;         // the window manager moves the window for this press
+  OutlineRows outline_;           // the outline in screen pixels, once the shape is set
+  std::function<bool(int, int)> dragTest_;
   Point pos_{0, 0};         // where the game last put the window, in screen pixels
   ScreenScale scale_;
   std::vector<uint8_t> scaleRow_;  // one converted source row, for the scaled present

@@ -69,9 +69,12 @@ std::unique_ptr<X11ShmPresenter> X11ShmPresenter::Create(SDL_Window* window, int
   if (!impl->image) return nullptr;
   XImage* img = impl->image;
   const int native = SDL_BYTEORDER == SDL_LIL_ENDIAN ? LSBFirst : MSBFirst;
+  // A 32-bit visual's fourth byte is its alpha (a compositor heeds it).
+  const auto rgb = static_cast<Uint32>(img->red_mask | img->green_mask | img->blue_mask);
   const uint32_t format = SDL_MasksToPixelFormatEnum(
       img->bits_per_pixel, static_cast<Uint32>(img->red_mask),
-      static_cast<Uint32>(img->green_mask), static_cast<Uint32>(img->blue_mask), 0);
+      static_cast<Uint32>(img->green_mask), static_cast<Uint32>(img->blue_mask),
+      attrs.depth == 32 ? ~rgb : 0u);
   if (format == SDL_PIXELFORMAT_UNKNOWN || img->byte_order != native) return nullptr;
   impl->shm.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(img->bytes_per_line) * img->height,
                            IPC_CREAT | 0600);

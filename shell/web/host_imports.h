@@ -37,6 +37,10 @@ int mv_host_storage_get(const char* key, uint8_t** bytes);
 int mv_host_storage_set(const char* key, const uint8_t* bytes, int size);
 // Whether the browser's storage can be written.
 int mv_host_storage_usable(void);
+// The browser's game pads, read now: for each of the first `max` pad places four numbers
+// (1 when a pad is there, else 0; the left stick's x and y, -32768..32767, y downwards; the
+// buttons held, bit n for button n of the standard gamepad layout). Returns the places filled.
+int mv_host_read_pads(int32_t* out, int max);
 // Whether the page was built with this file beside it (the music, the manual).
 int mv_host_page_has_file(const char* name);
 }

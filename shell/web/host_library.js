@@ -45,5 +45,11 @@ mergeInto(LibraryManager.library, {
     return Module['host'].storageSet(UTF8ToString(key), HEAPU8.slice(bytes, bytes + size));
   },
   mv_host_storage_usable: function () { return Module['host'].storageUsable() ? 1 : 0; },
+  mv_host_read_pads: function (out, max) {
+    var pads = Module['host'].readPads(max);
+    var n = Math.min(pads.length, 4 * max);
+    for (var i = 0; i < n; ++i) HEAP32[(out >> 2) + i] = pads[i] | 0;
+    return (n / 4) | 0;
+  },
   mv_host_page_has_file: function (name) { return Module['host'].pageHasFile(UTF8ToString(name)) ? 1 : 0; },
 });

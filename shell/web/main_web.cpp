@@ -9,6 +9,7 @@
 
 #include "app/game_run.h"
 #include "gfx/resources.h"
+#include "hud/records.h"
 #include "shell/web/page_interface.h"
 #include "shell/web/page_probe.h"
 #include "shell/web/web_platform.h"
@@ -23,6 +24,7 @@ std::unique_ptr<marovane::TMarovaneFm> g_fm;
 std::unique_ptr<marovane::GameRun> g_run;
 bool g_running = false;
 std::string g_interface;
+std::string g_summary;
 
 void Push(const Event& e) {
   if (g_running) g_plat->PushEvent(e);
@@ -121,6 +123,19 @@ EMSCRIPTEN_KEEPALIVE const char* mv_page_interface() {
   g_interface = "{\"signals\":{" + signals + "},\"mouse\":{" + mouse + "},\"polled\":{" + polled +
                 "},\"keys\":{" + keys + "},\"host\":[" + host + "]}";
   return g_interface.c_str();
+}
+
+// What `size` bytes offered as a records file hold, as JSON for the page: {"refusal": why it
+// is not one ("" when it is), "checked": 0 or 1, "totals": [t1, t2, t3]}. The reason is plain
+// text of the game's own, without quotes or backslashes.
+EMSCRIPTEN_KEEPALIVE const char* mv_records_summary(const uint8_t* bytes, int size) {
+  const marovane::RecordsSummary s = marovane::SummariseRecords(
+      size > 0 ? std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size))
+               : std::string());
+  g_summary = "{\"refusal\":\"" + s.refusal + "\",\"checked\":" + (s.checked ? "1" : "0") +
+              ",\"totals\":[" + std::to_string(s.totals[0]) + "," + std::to_string(s.totals[1]) +
+              "," + std::to_string(s.totals[2]) + "]}";
+  return g_summary.c_str();
 }
 
 }  // extern "C"

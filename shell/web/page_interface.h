@@ -53,6 +53,7 @@ inline constexpr const char* kHostMethods[] = {
     "minimize",     "screenSize", "loadClip",    "playClip",   "stopClip",
     "openMusic",    "playMusic",  "openDocument", "download",  "showMessage",
     "warn",         "storageGet", "storageSet",  "storageUsable", "pageHasFile",
+    "readPads",
 };
 
 }  // namespace marovane::page

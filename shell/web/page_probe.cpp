@@ -36,6 +36,7 @@ EMSCRIPTEN_KEEPALIVE const char* mv_probe() {
   put("speed", f.Speed);
   put("lastTick", f.LastTick);
   put("closing", f.Closing);
+  put("editor", f.SpinEdit1.Visible);
   for (int s = 0; s <= 3; ++s) {
     const std::string i = std::to_string(s);
     put(("x" + i).c_str(), f.ObjX[s]);

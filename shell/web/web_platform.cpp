@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #ifdef __wasm_simd128__
 #include <wasm_simd128.h>
 #endif
 
 #include "shell/damage.h"
+#include "shell/pad_map.h"
 #include "shell/web/host_imports.h"
 
 namespace marovane {
@@ -130,13 +132,61 @@ uint32_t WebPlatform::TickCount() {
   return static_cast<uint32_t>(kTickCountStart + static_cast<uint64_t>(mv_host_now()));
 }
 
+unsigned PadButtonsOfStandardLayout(unsigned standard) {
+  // Index order of the standard layout: the four face buttons, the shoulders, the triggers,
+  // back, start, the two stick presses, the d-pad up, down, left, right, and the guide.
+  static constexpr int kNone = -1;
+  static constexpr int kLayout[] = {
+      static_cast<int>(PadButton::A),          static_cast<int>(PadButton::B),
+      static_cast<int>(PadButton::X),          static_cast<int>(PadButton::Y),
+      static_cast<int>(PadButton::LeftShoulder), static_cast<int>(PadButton::RightShoulder),
+      kNone,                                   kNone,
+      static_cast<int>(PadButton::Back),       static_cast<int>(PadButton::Start),
+      static_cast<int>(PadButton::LeftStick),  static_cast<int>(PadButton::RightStick),
+      static_cast<int>(PadButton::DpadUp),     static_cast<int>(PadButton::DpadDown),
+      static_cast<int>(PadButton::DpadLeft),   static_cast<int>(PadButton::DpadRight),
+      static_cast<int>(PadButton::Guide),
+  };
+  unsigned bits = 0;
+  for (size_t i = 0; i < std::size(kLayout); ++i)
+    if (kLayout[i] != kNone && (standard >> i) & 1u) bits |= 1u << kLayout[i];
+  return bits;
+}
+
 InputSample WebPlatform::SampleInput() {
   InputSample in;
   for (PolledKey k : {PolledKey::Left, PolledKey::Right, PolledKey::Up, PolledKey::Down,
                       PolledKey::Space})
     in.Set(k, (held_ >> static_cast<unsigned>(k)) & 1u);
   in.focus = focus_;
+  // The pads are read once a tick, and only while the game holds the focus, as the keys.
+  if (focus_)
+    ReadPads(in);
+  else
+    padsKnown_ = false;
   return in;
+}
+
+void WebPlatform::ReadPads(InputSample& in) {
+  int32_t raw[4 * kPads] = {};
+  const int n = std::clamp(mv_host_read_pads(raw, kPads), 0, kPads);
+  for (int i = 0; i < kPads; ++i) {
+    const int32_t* p = raw + 4 * i;
+    const bool there = i < n && p[0] != 0;
+    const unsigned buttons = there ? PadButtonsOfStandardLayout(static_cast<unsigned>(p[3])) : 0;
+    if (there) MergePad(PadFromButtons(buttons, std::clamp(p[1], -32768, 32767),
+                                       std::clamp(p[2], -32768, 32767)), in);
+    // A button pressed since the last reading is a key, as a key pressed on the keyboard.
+    if (padsKnown_)
+      PadPressedKeys(padButtons_[i], buttons, [this](int key) {
+        Event e;
+        e.type = Event::Type::KeyDown;
+        e.key = key;
+        events_.push_back(e);
+      });
+    padButtons_[i] = buttons;
+  }
+  padsKnown_ = true;
 }
 
 void WebPlatform::LoadClip(int i, std::span<const uint8_t> wav) {

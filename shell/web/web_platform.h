@@ -28,6 +28,10 @@ std::vector<uint32_t> AlphaWords(const std::vector<uint8_t>& mask);
 void ToCanvasPixels(const Bitmap& src, const std::vector<uint32_t>& alpha, const Rect& r,
                     uint32_t* rgba);
 
+// The buttons of the browser's standard gamepad layout (bit n for its button n) as the
+// game's pad buttons (PadBit); the triggers, which the game does not use, are dropped.
+unsigned PadButtonsOfStandardLayout(unsigned standard);
+
 // Where the game's paths live in the page: the records under this folder are localStorage
 // entries, and documents beside the page are its URLs.
 inline constexpr const char* kWebExeDir = "/marovane/";
@@ -92,6 +96,9 @@ class WebPlatform : public Platform {
   // Queues an event; a move replaces a move still waiting at the end of the queue, so a
   // fast pointer never piles up moves the game would handle one by one.
   void PushEvent(const Event& e);
+  // How many of the browser's pads the game reads.
+  static constexpr int kPads = 4;
+
   // The held keys as a bit set, bit n for PolledKey n.
   void SetHeldKeys(unsigned bits) { held_ = bits; }
   void SetFocus(bool focus) { focus_ = focus; }
@@ -107,6 +114,12 @@ class WebPlatform : public Platform {
   std::deque<Event> events_;
   unsigned held_ = 0;
   bool focus_ = false;
+  // The pads' buttons (PadBit) at the last reading; none is known after a time without the
+  // focus, so a button held when the focus comes back sends no key.
+  unsigned padButtons_[kPads] = {};
+  bool padsKnown_ = false;
+
+  void ReadPads(InputSample& in);
 };
 
 }  // namespace marovane

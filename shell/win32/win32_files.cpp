@@ -6,6 +6,9 @@
 #include <process.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cwctype>
+#include <cwchar>
 
 #include "shell/host_files.h"
 #include "shell/paths.h"
@@ -134,10 +137,38 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& e
   return true;
 }
 
+// Copies of the game updating the same file take turns through a named mutex of this session,
+// named after the file's full path; one held too long is not waited for without end.
+bool UpdateFile(const std::string& path, size_t maxBytes, const FileUpdate& update,
+                std::string& error, const WriteHook& hook) {
+  std::wstring full = FileApiPath(path);
+  std::wstring absolute(GetFullPathNameW(full.c_str(), 0, nullptr, nullptr), L'\0');
+  absolute.resize(GetFullPathNameW(full.c_str(), static_cast<DWORD>(absolute.size()),
+                                   absolute.data(), nullptr));
+  uint64_t hash = 1469598103934665603u;  // FNV-1a over the path, without regard to case
+  for (wchar_t ch : absolute.empty() ? full : absolute) {
+    hash ^= static_cast<uint64_t>(towlower(ch));
+    hash *= 1099511628211u;
+  }
+  wchar_t name[64];
+  swprintf(name, 64, L"Local\\Marovane-records-%016llx", static_cast<unsigned long long>(hash));
+  HANDLE mutex = CreateMutexW(nullptr, FALSE, name);
+  const bool held = mutex && WaitForSingleObject(mutex, 3000) != WAIT_TIMEOUT;
+  const FileRead current = ReadFile(path, maxBytes);
+  const std::optional<std::string> bytes = update(current, error);
+  const bool ok = bytes && ReplaceFile(path, *bytes, error, hook);
+  if (held) ReleaseMutex(mutex);
+  if (mutex) CloseHandle(mutex);
+  return ok;
+}
+
 FileRead ReadFile(const std::string& path, size_t maxBytes) {
   FileRead r;
   FileHandle file;
-  file.h = CreateFileW(FileApiPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+  // Shared for writing and deleting too: another copy of the game may replace the file while
+  // this one reads it (the reader keeps the old content whole).
+  file.h = CreateFileW(FileApiPath(path).c_str(), GENERIC_READ,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (!file.Valid()) {
     const DWORD code = GetLastError();

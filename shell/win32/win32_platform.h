@@ -88,6 +88,10 @@ class Win32Platform final : public Platform {
                    std::string& error) override {
     return host::ReplaceFile(path, bytes, error);
   }
+  bool UpdateFile(const std::string& path, size_t maxBytes, const FileUpdate& update,
+                  std::string& error) override {
+    return host::UpdateFile(path, maxBytes, update, error);
+  }
   bool FileExists(const std::string& path) override { return host::FileExists(path); }
   bool DirAcceptsWrites(const std::string& dir) override { return host::DirAcceptsWrites(dir); }
   std::optional<int64_t> ModifiedTime(const std::string& path) override {

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Under a window manager: the window starts centred, follows a pointer drag, stands centred
 # again after it was moved away, minimised and restored, is repainted and keeps its shape.
+# With a third argument "compositing" a compositing manager (xcompmgr, with shadows) runs too:
+# the window then has a visual with alpha, and all of this holds the same.
 GAME=$1
 XSHAPE_CHECK=${2:-}
 source "$(dirname "$0")/lib.sh"
@@ -8,6 +10,13 @@ command -v openbox >/dev/null || { echo "SKIP: openbox is not installed"; exit 7
 start_x
 openbox </dev/null >"$WORK/openbox.log" 2>&1 &
 WM_PID=$!
+CM_PID=
+if [ "${3:-}" = compositing ]; then
+  command -v xcompmgr >/dev/null || { echo "SKIP: xcompmgr is not installed (package xcompmgr)"; exit 77; }
+  xcompmgr -c </dev/null >"$WORK/xcompmgr.log" 2>&1 &
+  CM_PID=$!
+  trap 'stop "$CM_PID"; cleanup' EXIT
+fi
 sleep 0.5
 start_game
 wid=$(find_window)
@@ -33,5 +42,9 @@ painted=$(convert "$shot" -fill white +opaque black -format '%[fx:int(mean*788*5
 [ "$painted" -gt 300000 ] || fail "after the restore only $painted pixels are painted"
 if [ -n "$XSHAPE_CHECK" ]; then
   "$XSHAPE_CHECK" "$wid" || fail "the shape changed under the window manager"
+fi
+if [ -n "$CM_PID" ]; then
+  depth=$(xwininfo -id "$wid" | awk '/Depth:/ {print $NF}')
+  [ "$depth" = 32 ] || fail "under the compositing manager the window has depth $depth, not 32"
 fi
 echo PASS

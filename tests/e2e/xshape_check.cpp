@@ -2,16 +2,33 @@
 // it pixel by pixel with the game's outline, enlarged SCALE times (default 1), over the whole
 // window. Usage: xshape_check WINDOW-ID [SCALE]
 // Prints the mismatches and exits 0 only when the shape is exactly the outline.
+// xshape_check --outline FILE writes the outline as a PBM picture instead: white inside,
+// black outside (for tests that read the window's pixels).
 #include <X11/Xlib.h>
 #include <X11/extensions/shape.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "hud/skin_layout.h"
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--outline") {
+    std::vector<char> in(788 * 567, 0);
+    for (const auto& b : marovane::WindowOutline())
+      for (int y = b.top; y < b.bottom; ++y)
+        for (int x = b.left; x < b.right; ++x) in[y * 788 + x] = 1;
+    FILE* f = std::fopen(argv[2], "w");
+    if (!f) return 2;
+    std::fprintf(f, "P1\n788 567\n");
+    for (int y = 0; y < 567; ++y) {
+      for (int x = 0; x < 788; ++x) std::fputc(in[y * 788 + x] ? '0' : '1', f);
+      std::fputc('\n', f);
+    }
+    return std::fclose(f) == 0 ? 0 : 2;
+  }
   const int n = argc == 3 ? std::atoi(argv[2]) : 1;
   if ((argc != 2 && argc != 3) || n < 1) {
     std::fprintf(stderr, "usage: xshape_check WINDOW-ID [SCALE]\n");

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Each layer compiles against its own include roots only: a header of a layer above it (or of
-# a backend beside it) must not be found, while its own headers are. Also, the game executable
-# holds no test double, while the test executable does (so the check can tell).
+# a backend beside it) must not be found, neither directly nor by climbing out of a root
+# through one of its folders, nor SDL's headers outside SDL's backend, while the layer's own
+# headers are (what the build's objects did include is check_includes.py's). Also, the game
+# executable holds no test double, while the test executable does (so the check can tell).
 # Usage: check_layers.sh CXX BUILD_DIR GAME_EXE TEST_EXE
 set -uo pipefail
 CXX=$1 BUILD=$2 GAME=$3 TESTS=$4
@@ -12,10 +14,11 @@ failures=0 checks=0
 
 roots() {  # the include roots a layer's library is built with
   case $1 in
-    gfx) echo "$L/marovane_gfx" ;;
-    shell) echo "$L/marovane_gfx $L/marovane_shell" ;;
-    game) echo "$L/marovane_gfx $L/marovane_shell $L/marovane_game" ;;
-    testkit) echo "$L/marovane_gfx $L/marovane_shell $L/marovane_game $L/marovane_testkit" ;;
+    gfx) echo "$L/marovane_gfx $L/no_sdl" ;;
+    shell) echo "$L/marovane_gfx $L/marovane_shell $L/no_sdl" ;;
+    game) echo "$L/marovane_gfx $L/marovane_shell $L/marovane_game $L/no_sdl" ;;
+    testkit) echo "$L/marovane_gfx $L/marovane_shell $L/marovane_game $L/marovane_testkit $L/no_sdl" ;;
+    sdl) echo "$L/marovane_gfx $L/marovane_shell $L/marovane_sdl $(pkg-config --cflags-only-I sdl2 | sed 's/-I//g')" ;;
   esac
 }
 
@@ -52,6 +55,19 @@ game shell/web/web_platform.h no
 testkit testkit/headless.h yes
 testkit shell/sdl/sdl_platform.h no
 testkit shell/web/web_platform.h no
+gfx SDL2/SDL.h no
+shell SDL2/SDL.h no
+game SDL.h no
+game SDL2/SDL.h no
+game SDL2/SDL_mixer.h no
+testkit SDL2/SDL_video.h no
+sdl SDL.h yes
+sdl shell/sdl/sdl_platform.h yes
+game world/../testkit/fake_platform.h no
+game app/../shell/web/web_platform.h no
+game carry/../app/lunko_u.h yes
+gfx gfx/../shell/platform.h no
+testkit testkit/../shell/web/web_platform.h no
 TABLE
 
 doubles='FakePlatform|ReplayPlatform|HeadlessGame|DumpState'

@@ -18,12 +18,17 @@ import threading
 import time
 
 
-class Server:
-    """Serves `folder` on 127.0.0.1 at a free port, in a thread."""
+class _ReusableServer(socketserver.ThreadingTCPServer):
+    allow_reuse_address = True  # a server started again on the port of one just closed
 
-    def __init__(self, folder):
+
+class Server:
+    """Serves `folder` on 127.0.0.1 at a free port (or at `port`), in a thread."""
+
+    def __init__(self, folder, port=0):
         handler = functools.partial(_QuietHandler, directory=folder)
-        self.httpd = socketserver.ThreadingTCPServer(("127.0.0.1", 0), handler)
+        self.httpd = _ReusableServer(("127.0.0.1", port), handler)
+        self.port = self.httpd.server_address[1]
         self.httpd.daemon_threads = True
         self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
@@ -36,7 +41,7 @@ class Server:
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".js": "text/javascript",
-                      ".opus": "audio/ogg"}
+                      ".opus": "audio/ogg", ".webmanifest": "application/manifest+json"}
 
     def log_message(self, *args):
         pass

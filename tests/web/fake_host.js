@@ -7,6 +7,8 @@ Module['host'] = {
   usable: true,       // storage writable
   full: false,        // storage refuses writes as full
   files: ['Lunko.mid'],
+  pads: [],           // what readPads answers: 4 numbers a pad place
+  padReads: 0,
   record(name, args) { this.calls.push([name].concat(Array.from(args))); },
   createWindow() { this.record('createWindow', arguments); },
   showWindow() { this.record('showWindow', arguments); },
@@ -38,5 +40,6 @@ Module['host'] = {
     return 0;
   },
   storageUsable() { return this.usable; },
+  readPads(max) { this.padReads++; return this.pads.slice(0, 4 * max); },
   pageHasFile(name) { return this.files.includes(name); },
 };

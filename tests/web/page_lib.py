@@ -4,6 +4,7 @@ import base64
 import json
 import re
 import struct
+import time
 import zlib
 
 RECORDS_KEY = "marovane/Sarn_sys.ini"
@@ -140,3 +141,39 @@ class Page:
 
     def store(self, text):
         self.b.evaluate("localStorage.setItem(%s, %s)" % (json.dumps(RECORDS_KEY), json.dumps(text)))
+
+
+def with_page_script(page, script, check):
+    """Runs `check` with `script` run in every new document before the page's own."""
+    ident = page.b.send("Page.addScriptToEvaluateOnNewDocument", source=script)["identifier"]
+    try:
+        return check()
+    finally:
+        page.b.send("Page.removeScriptToEvaluateOnNewDocument", identifier=ident)
+
+
+def steer(page, hold, done, timeout=60):
+    """Steers the cursor toward the nearest character, calling hold(set of arrow names) at
+    each change, until done(probe) holds; then holds nothing."""
+    deadline = time.time() + timeout
+    held = None
+    try:
+        while time.time() < deadline:
+            p = page.probe()
+            if done(p):
+                return p
+            cx, cy = p["x0"], p["y0"]
+            c = min((1, 2, 3), key=lambda i: abs(p["x%d" % i] - cx) + abs(p["y%d" % i] - cy))
+            dx, dy = p["x%d" % c] - cx, p["y%d" % c] - cy
+            want = set()
+            if abs(dx) > 6:
+                want.add("right" if dx > 0 else "left")
+            if abs(dy) > 6:
+                want.add("down" if dy > 0 else "up")
+            if want != held:
+                hold(want)
+                held = want
+            time.sleep(0.03)
+        raise AssertionError("not done within %d s: %s" % (timeout, page.probe()))
+    finally:
+        hold(set())

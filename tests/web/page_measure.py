@@ -113,8 +113,9 @@ def steer(page, browser, seconds):
 
 
 def measure(args):
-    files = ["index.html", "page.css", "marovane.wasm"] + sorted(
+    files = ["index.html", "page.css", "marovane.wasm", "manifest.webmanifest"] + sorted(
         f for f in os.listdir(args.page) if f.endswith(".js"))
+    files = [f for f in files if os.path.exists(os.path.join(args.page, f))]
     raw = sum(os.path.getsize(os.path.join(args.page, f)) for f in files)
     packed = sum(len(gzip.compress(open(os.path.join(args.page, f), "rb").read(), 9)) for f in files)
     music = os.path.getsize(os.path.join(args.page, "Lunko.opus")) if os.path.exists(

@@ -20,7 +20,8 @@ import traceback
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cdp import Browser, CdpError, Server  # noqa: E402
 from page_lib import (CLOSE_BOX, DRAG_SPOT, H, OUTSIDE, PRESS_DRAG, RECORDS_KEY,  # noqa: E402
-                      TITLE_PLATE, W, Page, parse_ini, read_png_rgb)
+                      TITLE_PLATE, W, Page, parse_ini, read_png_rgb, steer, with_page_script)
+import page_mobile  # noqa: E402
 
 
 # ---------------------------------------------------------------- checks
@@ -52,15 +53,19 @@ def check_first_frame(page, ctx):
 
 
 def check_keys(page, ctx):
-    """The arrow keys move the cursor and the view, never scroll the page, and are not the
-    game's while the focus is elsewhere."""
+    """In a window smaller than the game the whole skin shows, scaled down; the arrow keys
+    move the cursor and the view, never scroll the page (not even with the game dragged
+    half off it), and are not the game's while the focus is elsewhere."""
     page.b.send("Emulation.setDeviceMetricsOverride", width=700, height=480,
                 deviceScaleFactor=1, mobile=False)
     try:
         page.open("seed=3")
-        scrollable = page.b.evaluate(
-            "document.getElementById('stage').scrollHeight > document.getElementById('stage').clientHeight")
-        assert scrollable, "the stage should overflow in a small window"
+        left, top, w, h = page.rect()
+        sw, sh = page.b.evaluate("[document.getElementById('stage').clientWidth,"
+                                 " document.getElementById('stage').clientHeight]")
+        assert w < W and abs(w / W - min(sw / W, sh / H)) < 0.01 and left >= 0 and top >= 0 \
+            and left + w <= sw + 0.5 and top + h <= sh + 0.5, (
+                "the game %s does not fit the %dx%d stage" % ((left, top, w, h), sw, sh))
         # Focus on a page button: the keys are the page's.
         page.b.evaluate("document.getElementById('save-records').focus()")
         before = page.probe()
@@ -72,6 +77,17 @@ def check_keys(page, ctx):
         page.click(*DRAG_SPOT)
         page.b.wait_for("document.activeElement === document.getElementById('game')", 5,
                         "the canvas to take the focus")
+        # Dragged down to the right, the game hangs over the stage's edges: it could scroll.
+        x, y = page.at(*DRAG_SPOT)
+        page.b.mouse("mouseMoved", x, y)
+        page.b.mouse("mousePressed", x, y)
+        for i in range(1, 11):
+            page.b.mouse("mouseMoved", x + 15 * i, y + 15 * i)
+        page.b.mouse("mouseReleased", x + 150, y + 150)
+        scrollable = page.b.evaluate(
+            "document.getElementById('stage').scrollHeight > document.getElementById('stage').clientHeight")
+        assert scrollable, "the stage should overflow with the game dragged over its edge"
+        page.b.evaluate("document.getElementById('stage').scrollTo(0, 0)")
         view0 = page.view_pixels()
         before = page.probe()
         page.hold("right")
@@ -94,30 +110,38 @@ def check_keys(page, ctx):
 def steer_to_catch(page, timeout=60):
     """Holds the arrow keys toward the nearest character until one is caught."""
     held = set()
+
+    def hold(names):
+        for k in held - names:
+            page.hold(k, False)
+        for k in names - held:
+            page.hold(k)
+        held.clear()
+        held.update(names)
+    return steer(page, hold, lambda p: p["active"] != 0, timeout)
+
+
+def carry_back_and_forth(page, caught, done, timeout):
+    """Carries the caught character three seconds one way, then the other, until `done` holds
+    for a probe or the time is up; the last probe."""
     deadline = time.time() + timeout
+    direction = "left" if caught["x0"] > 769 else "right"
+    page.hold(direction)
+    switched = time.time()
     try:
         while time.time() < deadline:
             p = page.probe()
-            if p["active"] != 0:
+            if done(p):
                 return p
-            cx, cy = p["x0"], p["y0"]
-            c = min((1, 2, 3), key=lambda i: abs(p["x%d" % i] - cx) + abs(p["y%d" % i] - cy))
-            dx, dy = p["x%d" % c] - cx, p["y%d" % c] - cy
-            want = set()
-            if abs(dx) > 6:
-                want.add("right" if dx > 0 else "left")
-            if abs(dy) > 6:
-                want.add("down" if dy > 0 else "up")
-            for k in held - want:
-                page.hold(k, False)
-            for k in want - held:
-                page.hold(k)
-            held = want
-            time.sleep(0.03)
-        raise AssertionError("no catch within %d s" % timeout)
+            if time.time() - switched > 3:
+                page.hold(direction, False)
+                direction = "right" if direction == "left" else "left"
+                page.hold(direction)
+                switched = time.time()
+            time.sleep(0.1)
     finally:
-        for k in held:
-            page.hold(k, False)
+        page.hold(direction, False)
+    return page.probe()
 
 
 def check_catch_and_carry(page, ctx):
@@ -140,24 +164,8 @@ def check_catch_and_carry(page, ctx):
                     "the music to start again after its end")
     view0 = page.view_pixels()
     # Carry left, then right, until stamps scored or the carry ends.
-    deadline = time.time() + 14
-    direction = "left" if caught["x0"] > 769 else "right"
-    page.hold(direction)
-    switched = time.time()
-    try:
-        while time.time() < deadline:
-            p = page.probe()
-            if p["active"] == 0 or any(p["sub%d" % c] for c in (1, 2, 3)):
-                break
-            if time.time() - switched > 3:
-                page.hold(direction, False)
-                direction = "right" if direction == "left" else "left"
-                page.hold(direction)
-                switched = time.time()
-            time.sleep(0.1)
-    finally:
-        page.hold(direction, False)
-    p = page.probe()
+    p = carry_back_and_forth(
+        page, caught, lambda p: p["active"] == 0 or any(p["sub%d" % c] for c in (1, 2, 3)), 14)
     assert p["cells"] > 0, "no cell was stamped: %s" % p
     assert page.view_pixels() != view0
     ctx.scored = p
@@ -370,6 +378,9 @@ def check_records_file_and_picture(page, ctx):
     page.b.send("DOM.setFileInputFiles", nodeId=node, files=[ini])
     page.b.wait_for("Array.from(document.querySelectorAll('#messages button'))"
                     ".some(b => b.textContent === 'Replace and restart')", 5, "the question")
+    asked = messages_text(page)
+    totals = "It holds the totals %d, %d, %d." % tuple(want["total%d" % c] for c in (1, 2, 3))
+    assert totals in asked, (totals, asked)
     page.b.evaluate("Array.from(document.querySelectorAll('#messages button'))"
                     ".find(b => b.textContent === 'Replace and restart').click()")
     time.sleep(0.5)
@@ -434,6 +445,194 @@ CORRUPT = [
 ]
 
 
+# Stored values that are no records file at all, and the reason the page gives.
+SET_ASIDE = {"binary junk": "not text", "a huge value": "larger than 64 KB"}
+
+
+def messages_text(page):
+    return page.b.evaluate("Array.from(document.querySelectorAll('#messages .message'))"
+                           ".map(m => m.firstChild.textContent.replace(/\\s+/g, ' ')).join('|')")
+
+
+def dismiss_messages(page):
+    page.b.evaluate("document.querySelectorAll('#messages .message button:last-child')"
+                    ".forEach(b => b.click())")
+
+
+def close_game(page):
+    dismiss_messages(page)  # they stand over the skin's top right, where the close box is
+    page.click(*CLOSE_BOX)
+    page.b.wait_for("marovane.ended", 5, "the close box to end the run")
+
+
+def load_file(page, path):
+    doc = page.b.send("DOM.getDocument")["root"]["nodeId"]
+    node = page.b.send("DOM.querySelector", nodeId=doc, selector="#load-records")["nodeId"]
+    page.b.send("DOM.setFileInputFiles", nodeId=node, files=[path])
+
+
+def check_load_refuses_other_files(page, ctx):
+    """"Load records..." refuses a file that is not a records file, naming the reason, and
+    the stored records stay."""
+    text, _ = desktop_records(ctx)
+    folder = tempfile.mkdtemp(prefix="marovane-load-")
+    cases = [("noise.bin", os.urandom(4096), "not text"),
+             ("picture.png", b"\x89PNG\r\n\x1a\n\0\0\0\rIHDR" + bytes(64), "not text"),
+             ("empty.ini", b"", "it is empty"),
+             ("notes.txt", b"milk\neggs\n[shopping]\nn=3\n", "no [Sarn_sys.ini] section"),
+             ("huge.ini", b"[Sarn_sys.ini]\n" + b"x" * 70000, "larger than 64 KB")]
+    page.clear_storage()
+    page.store(text)
+    page.open("seed=5")
+    seen = []
+    for name, data, reason in cases:
+        path = os.path.join(folder, name)
+        with open(path, "wb") as f:
+            f.write(data)
+        load_file(page, path)
+        page.b.wait_for("document.querySelectorAll('#messages .message').length > 0", 5, name)
+        told = messages_text(page)
+        assert "is not a records file" in told and reason in told, (name, told)
+        assert "Replace and restart" not in page.b.evaluate("document.getElementById('messages').textContent"), name
+        dismiss_messages(page)
+        assert page.stored() == text, (name, "the stored records changed")
+        seen.append("%s (%s)" % (name, reason))
+    return "refused: " + ", ".join(seen)
+
+
+class OtherTab:
+    """A second tab of the same browser: inside `with`, the page's calls go to it."""
+
+    def __init__(self, browser):
+        self.b = browser
+        self.target = browser.call("Target.createTarget", url="about:blank")["targetId"]
+        self.session = browser.call("Target.attachToTarget", targetId=self.target,
+                                    flatten=True)["sessionId"]
+        for domain in ("Page", "Runtime", "Log", "DOM"):
+            browser.call(domain + ".enable", session=self.session)
+
+    def __enter__(self):
+        self.first = self.b.session
+        self.b.session = self.session
+        self.b.call("Target.activateTarget", targetId=self.target)
+        return self
+
+    def __exit__(self, *exc):
+        self.b.session = self.first
+
+    def close(self):
+        self.b.call("Target.closeTarget", targetId=self.target)
+
+
+def carry_until_scored(page, timeout=20):
+    """Catches a character and carries it (again after a release) until a sub grows; the
+    probe then."""
+    points = lambda p: sum(p["sub%d" % c] + 1000 * p["total%d" % c] for c in (1, 2, 3))
+    before = points(page.probe())
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        caught = steer_to_catch(page)
+        p = carry_back_and_forth(page, caught, lambda p: points(p) > before or p["active"] == 0,
+                                 deadline - time.time())
+        if points(p) > before:
+            return p
+    raise AssertionError("nothing scored within %d s" % timeout)
+
+
+def check_two_tabs(page, ctx):
+    """Two tabs on one browser's records: a long run in the first, a short one in a second tab
+    that starts after it and ends before it. The first closes last and both runs' points stay,
+    with a check value that passes."""
+    text, want = desktop_records(ctx)
+    page.clear_storage()
+    page.store(text)
+    page.open("seed=6")
+    tab = OtherTab(page.b)
+    try:
+        with tab:
+            page.open("seed=11")
+            page.click(*DRAG_SPOT)
+            scored = carry_until_scored(page)
+            close_game(page)
+        stored_b = parse_ini(page.stored())
+        first = page.probe()
+        close_game(page)
+    finally:
+        tab.close()
+    got = parse_ini(page.stored())
+    points = lambda d, c: d["total%d" % c] * 1000 + d["sub%d" % c]
+    for c in (1, 2, 3):
+        # The first tab earned nothing: the file holds what the second one saved.
+        assert points(got, c) == points(scored, c) >= points(want, c), (c, got, scored, want)
+        assert points(first, c) == points(want, c), (c, first, want)
+    assert got == stored_b or all(got.get(k) == stored_b.get(k) for k in ("total1", "total2", "total3"))
+    page.open("seed=6")
+    p = page.probe()
+    for c in (1, 2, 3):
+        assert points(p, c) == points(scored, c), ("the check failed at the next start", p, scored)
+    return "the second tab's gains (%s) kept after the first tab closed last" % ", ".join(
+        "%d" % (points(scored, c) - points(want, c)) for c in (1, 2, 3))
+
+
+def check_junk_before_the_header(page, ctx):
+    """A stray character before the section header (it reads back as U+FFFD) is read past:
+    the totals count, and the close leaves one section."""
+    text, want = desktop_records(ctx)
+    page.clear_storage()
+    page.store("\ufffd" + text)
+    page.open("seed=6")
+    p = page.probe()
+    for c in (1, 2, 3):
+        assert p["total%d" % c] == want["total%d" % c], (p, want)
+    close_game(page)
+    after = page.stored()
+    assert after.lower().count("[sarn_sys.ini]") == 1, after
+    assert parse_ini(after).get("total1") == want["total1"], after
+    page.clear_storage()
+    return "totals %d/%d/%d read past the stray character; one section after the close" % (
+        p["total1"], p["total2"], p["total3"])
+
+
+# Fills the origin's storage until not one more character fits.
+FILL_STORAGE = """(() => {
+  let n = 0;
+  for (let size = 1 << 20; size >= 1; size = Math.floor(size / 2)) {
+    for (;;) {
+      try { localStorage.setItem('fill-' + n, 'x'.repeat(size)); ++n; } catch (e) { break; }
+    }
+  }
+  return n;
+})()"""
+
+
+def check_storage_full(page, ctx):
+    """A save that a full storage refuses says so and offers the records as a download,
+    which holds this run's records whole."""
+    downloads = tempfile.mkdtemp(prefix="marovane-downloads-")
+    page.b.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
+    page.clear_storage()
+    page.b.evaluate(FILL_STORAGE, timeout=120)
+    try:
+        page.open("seed=6")
+        page.b.evaluate("marovane.probe()")
+        dismiss_messages(page)
+        page.click(*CLOSE_BOX)
+        page.b.wait_for("marovane.ended", 5, "the close box to end the run")
+        told = messages_text(page)
+        assert "storage is full" in told, told
+        assert "unavailable" not in told, told
+        ended = page.b.evaluate("document.getElementById('ended-text').textContent")
+        assert "storage is full" in ended, ended
+        page.b.evaluate("Array.from(document.querySelectorAll('#messages button'))"
+                        ".find(b => b.textContent === 'Download the records').click()")
+        got = wait_for_file(os.path.join(downloads, "Sarn_sys.ini")).decode("latin-1")
+        values = parse_ini(got)
+        assert values.get("speed") == 55 and "check" in values, got
+    finally:
+        page.clear_storage()
+    return "told %r; the download holds %d bytes of records" % (told[:60], len(got))
+
+
 def check_corrupt_records(page, ctx):
     """A corrupt or foreign stored value gives the defaults and the game goes on ticking."""
     seen = []
@@ -446,12 +645,17 @@ def check_corrupt_records(page, ctx):
         assert p["speed"] == speed, (name, p["speed"])
         t = p["lastTick"]
         page.b.wait_for("marovane.probe().lastTick !== %d" % t, 5, "ticks with " + name)
-        if len(value) > 65536:
-            # Too large for a records file: refused with a message and kept as it is.
-            told = page.b.evaluate("document.querySelectorAll('#messages .message').length")
-            assert told >= 1, (name, "no message")
+        if name in SET_ASIDE:
+            # No records file: kept aside under another name, said once, and the game saves.
+            told = messages_text(page)
+            assert "kept aside" in told and SET_ASIDE[name] in told, (name, told)
+            aside = page.b.evaluate("localStorage.getItem(%s)" % json.dumps(RECORDS_KEY + ".unusable"))
+            assert aside == value, (name, "the value was not kept aside whole")
+            close_game(page)
+            assert parse_ini(page.stored() or "").get("speed") == 55, (name, page.stored())
+            page.open("seed=8")
+            assert "kept aside" not in messages_text(page), (name, "told again at the next start")
         seen.append(name)
-    # The refused value stays where it is: later checks start from empty storage.
     page.clear_storage()
     return "defaults and ticks for: " + ", ".join(seen)
 
@@ -492,15 +696,6 @@ def check_minimise(page, ctx):
     t = page.probe()["lastTick"]
     page.b.wait_for("marovane.probe().lastTick !== %d" % t, 5, "ticks after the restore")
     return "records saved when hidden and when minimised; hidden, restored, ticking"
-
-
-def with_page_script(page, script, check):
-    """Runs `check` with `script` run in every new document before the page's own."""
-    ident = page.b.send("Page.addScriptToEvaluateOnNewDocument", source=script)["identifier"]
-    try:
-        return check()
-    finally:
-        page.b.send("Page.removeScriptToEvaluateOnNewDocument", identifier=ident)
 
 
 def check_audio_idle(page, ctx):
@@ -580,18 +775,23 @@ CHECKS = [check_first_frame, check_outside_press, check_keys, check_drag, check_
           check_narrow_bar,
           check_catch_and_carry,
           check_records, check_records_file_and_picture, check_corrupt_records, check_first_tick,
-          check_manual,
-          check_minimise, check_no_burst, check_audio_idle, check_no_audio, check_no_storage]
+          check_load_refuses_other_files, check_two_tabs, check_junk_before_the_header,
+          check_storage_full, check_manual,
+          check_minimise, check_no_burst, check_audio_idle, check_no_audio, check_no_storage] + page_mobile.CHECKS
 
 
 class Context:
     sim = None
     scored = None
+    page = None    # the built page's folder
+    shots = None   # a folder for screenshots, or None
 
 
 def run_checks(args):
     ctx = Context()
     ctx.sim = args.sim
+    ctx.page = args.page
+    ctx.shots = args.shots
     server = Server(args.page)
     browser = Browser()
     page = Page(browser, server.url)

@@ -9,6 +9,7 @@
 #include "app/lunko_u.h"
 #include "gfx/resources.h"
 #include "shell/web/web_platform.h"
+#include "support/held_keys.h"
 
 namespace marovane {
 namespace {
@@ -19,7 +20,18 @@ EM_JS(void, HostReset, (), {
   Module.host.usable = true;
   Module.host.full = false;
   Module.host.files = ['Lunko.mid'];
+  Module.host.pads = [];
+  Module.host.padReads = 0;
 });
+// The pads the page reports: four numbers a pad place (there, stick x, stick y, buttons).
+EM_JS(void, HostSetPad, (int place, int there, int x, int y, unsigned buttons), {
+  Module.host.pads[4 * place] = there;
+  Module.host.pads[4 * place + 1] = x;
+  Module.host.pads[4 * place + 2] = y;
+  Module.host.pads[4 * place + 3] = buttons;
+  for (let i = 0; i < 4 * place; ++i) Module.host.pads[i] = Module.host.pads[i] || 0;
+});
+EM_JS(int, HostPadReads, (), { return Module.host.padReads; });
 EM_JS(void, HostSet, (const char* what, int on), { Module.host[UTF8ToString(what)] = !!on; });
 EM_JS(void, HostUnlistFiles, (), { Module.host.files = []; });
 // The recorded calls named `name`, as JSON.
@@ -133,6 +145,87 @@ TEST_F(WebPlatformTest, TheInputSampleHoldsTheKeysAndTheFocusOfThatMoment) {
   plat.SetHeldKeys(0);
   plat.SetFocus(false);
   EXPECT_EQ(plat.SampleInput(), InputSample{});
+}
+
+// Buttons of the browser's standard layout, by index.
+constexpr unsigned kStdA = 1u << 0, kStdX = 1u << 2, kStdLeftShoulder = 1u << 4,
+                   kStdRightShoulder = 1u << 5, kStdLeftTrigger = 1u << 6, kStdBack = 1u << 8,
+                   kStdUp = 1u << 12, kStdRight = 1u << 15;
+
+std::vector<int> KeysQueued(WebPlatform& plat) {
+  std::vector<int> keys;
+  Event e;
+  while (plat.PollEvent(e))
+    if (e.type == Event::Type::KeyDown) keys.push_back(e.key);
+  return keys;
+}
+
+TEST_F(WebPlatformTest, APadsStickAndButtonsHoldTheArrowsAndSpaceWithTheDesktopsRules) {
+  plat.SetFocus(true);
+  struct Case {
+    int x, y;
+    unsigned buttons;
+    const char* want;
+  };
+  const Case cases[] = {
+      {7849, 0, 0, ""},  // on the dead zone's edge: nothing
+      {-5500, -5500, 0, ""},  // a diagonal inside it
+      {7850, 0, 0, "R"},
+      {-23000, -23000, 0, "LU"},
+      {0, 32767, 0, "D"},  // y grows downwards, as the browser reports it
+      {0, 0, kStdUp | kStdRight, "RU"},  // the d-pad
+      {0, 0, kStdA, "_"},  // A lets go
+      {0, 0, kStdLeftTrigger | kStdX, ""},  // neither holds an arrow
+  };
+  for (const Case& c : cases) {
+    HostSetPad(1, 1, c.x, c.y, c.buttons);  // the second place: the first is empty
+    EXPECT_EQ(Held(plat.SampleInput()), c.want) << c.x << ", " << c.y << ", " << c.buttons;
+  }
+  // The keyboard's keys stay held beside the pad's.
+  plat.SetHeldKeys(1u << static_cast<unsigned>(PolledKey::Down));
+  HostSetPad(1, 1, 0, 0, kStdA);
+  EXPECT_EQ(Held(plat.SampleInput()), "D_");
+  // A place the page reports as empty holds nothing, whatever its numbers.
+  plat.SetHeldKeys(0);
+  HostSetPad(1, 0, -32768, 0, kStdA);
+  EXPECT_EQ(Held(plat.SampleInput()), "");
+}
+
+TEST_F(WebPlatformTest, PadsAreReadOnlyWithTheFocusAndOnceASample) {
+  HostSetPad(0, 1, -32768, 0, kStdA);
+  EXPECT_EQ(plat.SampleInput(), InputSample{});
+  EXPECT_EQ(HostPadReads(), 0);
+  plat.SetFocus(true);
+  EXPECT_EQ(Held(plat.SampleInput()), "L_");
+  EXPECT_EQ(HostPadReads(), 1);
+  plat.SetFocus(false);
+  EXPECT_EQ(Held(plat.SampleInput()), "");
+  EXPECT_EQ(HostPadReads(), 1);
+}
+
+TEST_F(WebPlatformTest, APadButtonPressedSinceTheLastReadingIsAKeyOnce) {
+  plat.SetFocus(true);
+  plat.SampleInput();
+  HostSetPad(0, 1, 0, 0, kStdX | kStdRightShoulder);
+  plat.SampleInput();
+  EXPECT_EQ(KeysQueued(plat), (std::vector<int>{'F', 'R'}));
+  plat.SampleInput();  // still held: no repeat
+  EXPECT_EQ(KeysQueued(plat), std::vector<int>{});
+  HostSetPad(0, 1, 0, 0, kStdLeftShoulder | kStdBack | kStdA | kStdLeftTrigger);
+  plat.SampleInput();
+  EXPECT_EQ(KeysQueued(plat), (std::vector<int>{'A', 'V'}));  // A and the trigger send none
+  // A button held while the game had no focus sends nothing when the focus comes back.
+  plat.SetFocus(false);
+  plat.SampleInput();
+  HostSetPad(0, 1, 0, 0, kStdX);
+  plat.SetFocus(true);
+  plat.SampleInput();
+  EXPECT_EQ(KeysQueued(plat), std::vector<int>{});
+  HostSetPad(0, 0, 0, 0, 0);  // unplugged, then plugged in with X held: a press
+  plat.SampleInput();
+  HostSetPad(0, 1, 0, 0, kStdX);
+  plat.SampleInput();
+  EXPECT_EQ(KeysQueued(plat), std::vector<int>{'F'});
 }
 
 TEST_F(WebPlatformTest, AFileOfTheGamesFolderRoundTripsThroughStorageByteForByte) {

@@ -24,12 +24,15 @@ apt_install() {  # apt_install PKG...
 
 # Writes to FILE deb-src lines for the release this machine runs, derived from its own deb
 # entries (one-line sources.list files and deb822 .sources files alike): the same archives,
-# suites, components and keyrings. The system's apt configuration is only read.
-apt_deb_src_list() {  # apt_deb_src_list FILE
-  /usr/bin/python3 - "$1" <<'EOF'
-import glob, re, sys
+# suites, components and keyrings. The system's apt configuration is only read. ROOT (default
+# /) is where etc/os-release and etc/apt are looked for.
+apt_deb_src_list() {  # apt_deb_src_list FILE [ROOT]
+  /usr/bin/python3 - "$1" "${2:-/}" <<'EOF'
+import glob, os, re, sys
+root = sys.argv[2]
+etc = lambda *p: os.path.join(root, "etc", *p)
 codename = ""
-for line in open("/etc/os-release"):
+for line in open(etc("os-release")):
     if line.startswith("VERSION_CODENAME="):
         codename = line.split("=", 1)[1].strip().strip('"')
 entries = []  # (options, uri, suite, components)
@@ -37,7 +40,7 @@ def add(opts, uris, suites, comps):
     for u in uris:
         for s in suites:
             entries.append((opts, u, s, comps))
-for path in ["/etc/apt/sources.list"] + sorted(glob.glob("/etc/apt/sources.list.d/*.list")):
+for path in [etc("apt", "sources.list")] + sorted(glob.glob(etc("apt", "sources.list.d", "*.list"))):
     try:
         text = open(path).read()
     except OSError:
@@ -47,7 +50,7 @@ for path in ["/etc/apt/sources.list"] + sorted(glob.glob("/etc/apt/sources.list.
         m = re.match(r"deb\s+(\[[^\]]*\]\s+)?(\S+)\s+(\S+)\s*(.*)$", line)
         if m:
             add((m.group(1) or "").strip(), [m.group(2)], [m.group(3)], m.group(4).split())
-for path in sorted(glob.glob("/etc/apt/sources.list.d/*.sources")):
+for path in sorted(glob.glob(etc("apt", "sources.list.d", "*.sources"))):
     for stanza in re.split(r"\n\s*\n", open(path).read()):
         fields, key = {}, None
         for line in stanza.splitlines():

@@ -76,8 +76,9 @@ bool ParseTickList(const std::string& text, std::set<int>& out) {
       continue;
     }
     char* end = nullptr;
+    errno = 0;
     const long v = std::strtol(item.c_str(), &end, 10);
-    if (item.empty() || *end != '\0' || v < 0) return false;
+    if (item.empty() || *end != '\0' || errno != 0 || v < 0 || v > kMaxScriptTick) return false;
     out.insert(static_cast<int>(v));
   }
   return true;
@@ -120,7 +121,7 @@ bool ParseArgs(int argc, char** argv, SimOptions& o) {
       char* end = nullptr;
       errno = 0;
       const long n = std::strtol(v, &end, 10);
-      ok = *v != '\0' && *end == '\0' && errno == 0 && n >= 0 && n <= INT_MAX;
+      ok = *v != '\0' && *end == '\0' && errno == 0 && n >= 0 && n <= kMaxScriptTick;
       o.ticks = ok ? static_cast<int>(n) : 0;
     } else if (a == "--script" || a == "--replay") {
       o.scriptPath = v;
@@ -142,7 +143,9 @@ bool ParseArgs(int argc, char** argv, SimOptions& o) {
       return false;
     }
     if (!ok) {
-      std::cerr << "marovane-sim: bad value for " << a << ": " << v << "\n";
+      const bool ticks = a == "--ticks" || a == "--dump-at" || a == "--bmp-at" || a == "--png-at";
+      std::cerr << "marovane-sim: bad value for " << a << ": " << v
+                << (ticks ? " (ticks 0 to " + std::to_string(kMaxScriptTick) + ")" : "") << "\n";
       return false;
     }
   }
@@ -152,6 +155,7 @@ bool ParseArgs(int argc, char** argv, SimOptions& o) {
 bool WriteFile(const std::filesystem::path& p, const std::string& bytes) {
   std::ofstream f(p, std::ios::binary | std::ios::trunc);
   f << bytes;
+  f.close();  // what the buffer held fails only here
   if (f) return true;
   std::cerr << "marovane-sim: cannot write " << p << "\n";
   return false;
@@ -215,6 +219,18 @@ bool LoadScript(const SimOptions& o, InputScript& script) {
   return true;
 }
 
+// A script or a replay (perhaps someone else's) writes only under --out: the path a save
+// dialog answered keeps its file name and goes there.
+void ConfineDialogsUnder(const std::string& out, InputScript& script) {
+  for (auto& [tick, in] : script.ticks)
+    for (Event& e : in.events) {
+      if (e.type != Event::Type::DialogClosed || e.text.empty()) continue;
+      std::string name = std::filesystem::path(e.text).filename().string();
+      if (name.empty() || name == "." || name == "..") name = "picture.bmp";
+      e.text = (std::filesystem::path(out) / name).string();
+    }
+}
+
 void ReportPlatform(const FakePlatform& p) {
   for (const auto& m : p.messages) std::cerr << "message: " << m << "\n";
   for (const auto& w : p.warnings) std::cerr << "warning: " << w << "\n";
@@ -223,6 +239,7 @@ void ReportPlatform(const FakePlatform& p) {
 int Run(const SimOptions& o) {
   InputScript script;
   if (!LoadScript(o, script)) return 2;
+  ConfineDialogsUnder(o.out, script);
   const uint64_t seed = o.seedGiven ? o.seed : script.seed.value_or(o.seed);
   const int ticks = o.ticks >= 0 ? o.ticks : ScriptTicks(script);
   // Folders that cannot be made are a bad argument, said in one line.
@@ -252,7 +269,7 @@ int Run(const SimOptions& o) {
   }
   if (o.soak && dir.empty()) {
     dir = (std::filesystem::path(o.out) / "soak-exe").string();
-    std::filesystem::create_directories(dir);
+    if (!makeDir("soak's records", dir)) return 2;
     std::string error;
     if (!WriteUnlockingRecords(dir, error)) {
       std::cerr << "marovane-sim: " << error << "\n";
@@ -300,6 +317,10 @@ int Run(const SimOptions& o) {
   if (!game.Quit()) ok &= Capture(o, game, game.Ticks());
   game.Finish();
   ok &= Capture(o, game, kEnd);
+  if (!o.recordPath.empty() && !game.Recorded()) {
+    std::cerr << "marovane-sim: cannot write the replay " << o.recordPath << "\n";
+    ok = false;
+  }
   ReportPlatform(game.Plat());
   std::cerr << "marovane-sim: seed " << seed << ", " << game.Ticks() << " ticks"
             << (game.Destroyed() ? ", closed" : "");
@@ -307,7 +328,10 @@ int Run(const SimOptions& o) {
     std::cerr << ", " << game.Plat().FramesChecked() << " recorded frames checked";
   std::cerr << "\n";
   if (o.soak) std::cerr << "marovane-sim: soak: " << checker.stats.Text() << "\n";
-  if (o.print) std::cout << DumpState(game.Form());
+  if (o.print && !(std::cout << DumpState(game.Form()) << std::flush)) {
+    std::cerr << "marovane-sim: cannot write the state dump to standard output\n";
+    ok = false;
+  }
   return ok ? 0 : 1;
 }
 

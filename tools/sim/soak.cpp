@@ -181,7 +181,10 @@ bool WriteUnlockingRecords(const std::string& dir, std::string& error) {
   static constexpr std::array<int32_t, CharCount> kTotals = {12000, 150, 5};
   FakePlatform plat;
   TMarovaneFm fm(plat, EmbeddedResources());
-  fm.ExeDir = dir.empty() || dir.back() == '/' ? dir : dir + "/";
+  fm.ExeDir = plat.exeDir = dir.empty() || dir.back() == '/' ? dir : dir + "/";
+  // A save adds what changed since the records were read: read them first, so that the file
+  // ends with these totals whatever it held.
+  fm.LoadRecords();
   for (int c = 1; c <= CharCount; ++c) fm.Total[c] = kTotals[static_cast<size_t>(c - 1)];
   if (fm.SaveRecords()) return true;
   error = plat.messages.empty() ? "cannot write the records" : plat.messages.back();
