@@ -17,7 +17,8 @@ need() {  # need PROGRAM PACKAGE
 cleanup_compositor() {
   stop "$GAME_PID"
   GAME_PID=
-  [ -n "$COMPOSITOR_PID" ] && kill -- "-$COMPOSITOR_PID" 2>/dev/null
+  # The compositor's whole group (its helpers, its Xwayland), which may be gone already.
+  if [ -n "$COMPOSITOR_PID" ]; then kill -- "-$COMPOSITOR_PID" 2>/dev/null || true; fi
   stop "$COMPOSITOR_PID"
   cleanup
 }
