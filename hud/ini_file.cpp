@@ -136,8 +136,12 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
   }
   // Only the file's last line may lack an ending; it needs one when a line follows it.
   if (!lines_.empty() && lines_.back().eol.empty()) lines_.back().eol = newline_;
-  if (span.header == std::string_view::npos)
-    lines_.push_back({"[" + std::string(section) + "]", newline_});
+  if (span.header == std::string_view::npos) {
+    // Built by appending: g++ 12 warns falsely (-Wrestrict) about "[" + section + "]" at -O3.
+    std::string header(1, '[');
+    header.append(section).push_back(']');
+    lines_.push_back({std::move(header), newline_});
+  }
   lines_.push_back({std::move(keyLine), newline_});
 }
 

@@ -40,8 +40,6 @@ constexpr std::array<std::array<uint8_t, kGlyphH>, 11> kGlyphs = {{
 constexpr int kMinusGlyph = 10;
 constexpr size_t kVisibleChars = (kArrowLeft - kTextLeft - 2) / kGlyphAdvance;
 
-constexpr int kNumpad0 = 0x60, kNumpad9 = 0x69, kNumpadMinus = 0x6D;
-
 void Fill(Bitmap& b, const Rect& r, uint32_t colour) {
   Bitmap block(r.Width(), r.Height(), colour);
   CopyRect(b, r.left, r.top, block, {0, 0, r.Width(), r.Height()});
@@ -95,10 +93,7 @@ bool TMarovaneFm::SpinEditKey(int key, bool shift) {
   if (key >= '0' && key <= '9' && !shift) {
     if (text.size() >= kMaxTextLength) return true;
     text += static_cast<char>(key);
-  } else if (key >= kNumpad0 && key <= kNumpad9) {
-    if (text.size() >= kMaxTextLength) return true;
-    text += static_cast<char>('0' + key - kNumpad0);
-  } else if (key == vk::kMinus || key == kNumpadMinus) {
+  } else if (key == vk::kMinus) {
     if (text.size() >= kMaxTextLength) return true;
     text += '-';
   } else if (key == vk::kBack) {

@@ -44,6 +44,16 @@ bool FileExists(const std::string& path);
 // Whether a new file can be created in `dir` (a probe file is made and removed at once).
 bool DirAcceptsWrites(const std::string& dir, const WriteHook& hook = {});
 
+#ifndef _WIN32
+// The calls that make a replace durable: flushing a file or folder and renaming over the old
+// file. A test puts its own in to see their order.
+struct SyncCalls {
+  int (*fsync)(int fd);
+  int (*rename)(const char* from, const char* to);
+};
+SyncCalls& ReplaceSyncCalls();
+#endif
+
 // As Platform::ModifiedTime and Platform::RemoveStaleTemps.
 std::optional<int64_t> ModifiedTime(const std::string& path);
 int RemoveStaleTemps(const std::string& path);

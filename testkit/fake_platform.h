@@ -29,6 +29,7 @@ class FakePlatform : public Platform {
   bool musicOpens = true;           // whether OpenMusic succeeds
   std::string musicError = "not a MIDI file";
   bool advanceClockOnWait = true;   // WaitEvent moves the clock on by its timeout
+  uint32_t tickCost = 0;            // ms the clock moves on in each SampleInput: a slow tick
 
   // Files: on the real file system (the simulator, tests over temporary folders), or, with
   // `onDisk` false, in memory, where a test makes any step of a replace fail.
@@ -92,6 +93,7 @@ class FakePlatform : public Platform {
   uint32_t TickCount() override { return now; }
   InputSample SampleInput() override {
     ++samples;
+    now += tickCost;
     InputSample in;
     for (const auto& [k, down] : held) in.Set(k, down);
     in.focus = focus;

@@ -1,7 +1,9 @@
 // The command line: which arguments run the game, print help or the version, or are refused.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <sstream>
+#include <string>
 
 #include "app/command_line.h"
 
@@ -17,7 +19,36 @@ struct Case {
   const char* error;  // for Misuse: a part of the message
 };
 
+// The arguments as a command line would show them, for the test's messages.
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << "marovane";
+  for (const std::string& arg : c.args) *os << " '" << arg << "'";
+}
+
 class ParseCommandLineTest : public ::testing::TestWithParam<Case> {};
+
+// A test's name from its arguments, the same in every build: its place in the table, then
+// each argument's letters and digits ("07_scale_3", "15_empty", "00_none").
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) about "_" + word at -O2.
+  std::string name;
+  if (info.index < 10) name.push_back('0');
+  name.append(std::to_string(info.index));
+  if (info.param.args.empty()) name.append("_none");
+  for (const std::string& arg : info.param.args) {
+    std::string word;
+    for (char ch : arg) {
+      if (std::isalnum(static_cast<unsigned char>(ch)) != 0)
+        word.push_back(ch);
+      else if (!word.empty() && word.back() != '_')
+        word.push_back('_');
+    }
+    while (!word.empty() && word.back() == '_') word.pop_back();
+    name.push_back('_');
+    name.append(!word.empty() ? word : arg.empty() ? "empty" : "sign");
+  }
+  return name;
+}
 
 TEST_P(ParseCommandLineTest, ActionScaleAndMessage) {
   const Case& c = GetParam();
@@ -71,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"--scale", "99999999999999999999"}, Action::Misuse, 0, "bad scale"},
         Case{{"--scale="}, Action::Misuse, 0, "bad scale ''"},
         Case{{"--scale", "--help"}, Action::Misuse, 0, "bad scale '--help'"},
-        Case{{"--scale", "9", "--scale", "2"}, Action::Misuse, 0, "bad scale '9'"}));
+        Case{{"--scale", "9", "--scale", "2"}, Action::Misuse, 0, "bad scale '9'"}),
+    CaseName);
 
 // One screen: at most 24 lines of at most 80 columns, every line ended.
 void ExpectOneScreen(const std::string& text) {

@@ -61,6 +61,21 @@ TEST(IdleTiming, TicksWhenTheIntervalHasPassedAndNeverCatchesUp) {
   }
 }
 
+// A tick that takes time: the next one is timed from the reading before it, so a slow tick
+// does not push the pace back.
+TEST(IdleTiming, TheNextTickIsTimedFromTheReadingBeforeTheTick) {
+  FormWithStage f;
+  f->Speed = 55;
+  f->LastTick = 1000;
+  f.plat.tickCost = 30;
+  f.plat.now = 1055;
+  f->AppEvIdle();
+  ASSERT_EQ(f.TicksSeen(), 1);
+  EXPECT_EQ(f.plat.now, 1085u);
+  EXPECT_EQ(f->LastTick, 1055u);
+  EXPECT_EQ(f->MsUntilNextTick(), 25u);
+}
+
 TEST(IdleTiming, SpeedZeroTicksOnEveryCall) {
   FormWithStage f;
   f->Speed = 0;

@@ -23,6 +23,7 @@ namespace {
 
 using testing::FormFixture;
 using testing::ReadWholeFile;
+using testing::SetAge;
 using testing::TempDir;
 
 constexpr const char* kSection = "Sarn_sys.ini";
@@ -368,77 +369,6 @@ TEST(HudRecords, UnlockFlagsFollowTheTotalsOnlyAtTheNextStart) {
   EXPECT_FALSE(next->Unlock100);
 }
 
-// ---- the atomic replace ----
-
-TEST(HudFileReplace, InterruptionAtAnyStepLeavesTheOldOrTheNewFileWhole) {
-  const WriteStep steps[] = {WriteStep::Open,  WriteStep::Write,  WriteStep::Sync,
-                             WriteStep::Close, WriteStep::Rename, WriteStep::SyncDir};
-  const std::string oldBytes = "old content\n", newBytes(100000, 'n');
-  struct Crash : std::runtime_error {
-    Crash() : std::runtime_error("killed") {}
-  };
-  for (WriteStep at : steps) {
-    for (bool crash : {false, true}) {
-      TempDir dir;
-      dir.Write("f", oldBytes);
-      std::string error;
-      const WriteHook hook = [&](const std::string&, WriteStep s) {
-        if (s != at) return true;
-        if (crash) throw Crash();  // the process dies here: no clean-up runs
-        return false;              // the system call fails
-      };
-      bool ok = false;
-      try {
-        ok = host::ReplaceFile(dir / "f", newBytes, error, hook);
-      } catch (const Crash&) {
-      }
-      const std::string now = ReadWholeFile(dir / "f").value_or("<missing>");
-      const bool replaced = at == WriteStep::SyncDir;  // the rename has happened by then
-      EXPECT_EQ(now, replaced ? newBytes : oldBytes)
-          << "step " << int(at) << (crash ? " crash" : " failure");
-      if (!crash) {
-        EXPECT_EQ(ok, replaced) << "step " << int(at);
-        // A reported failure cleans up its temporary file.
-        int files = 0;
-        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path))
-          ++files;
-        EXPECT_EQ(files, 1) << "step " << int(at);
-        if (!ok) {
-          EXPECT_FALSE(error.empty());
-        }
-      }
-    }
-  }
-}
-
-TEST(HudFileReplace, CreatesAMissingFileAndReplacesAnExistingOneKeepingItsMode) {
-  TempDir dir;
-  std::string error;
-  ASSERT_TRUE(host::ReplaceFile(dir / "f", "one", error));
-  EXPECT_EQ(ReadWholeFile(dir / "f"), "one");
-  std::filesystem::permissions(dir / "f", std::filesystem::perms(0640));
-  // As the system keeps them: Windows keeps no such bits, only its own attributes.
-  const auto mode = std::filesystem::status(dir / "f").permissions();
-  ASSERT_TRUE(host::ReplaceFile(dir / "f", "two!", error));
-  EXPECT_EQ(ReadWholeFile(dir / "f"), "two!");
-  EXPECT_EQ(std::filesystem::status(dir / "f").permissions(), mode);
-  EXPECT_FALSE(host::ReplaceFile(dir / "no/such/dir/f", "x", error));
-  EXPECT_NE(error.find("no/such/dir"), std::string::npos) << error;
-}
-
-TEST(HudFileReplace, ALinkedFileIsReplacedWhereTheLinkPoints) {
-#ifdef _WIN32
-  GTEST_SKIP() << "std::filesystem makes no symbolic links on Windows with this compiler";
-#endif
-  TempDir dir;
-  std::string error;
-  ASSERT_TRUE(host::ReplaceFile(dir / "real", "old", error));
-  std::filesystem::create_symlink(dir / "real", dir / "link");
-  ASSERT_TRUE(host::ReplaceFile(dir / "link", "new", error)) << error;
-  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link"));
-  EXPECT_EQ(ReadWholeFile(dir / "real"), "new");
-}
-
 TEST(HudRecords, FailedSaveKeepsTheOldFileAndNamesItInTheMessage) {
   TempDir dir;
   const std::string old = SavedFile({{1, 2, 3}}, {{4, 5, 6}}, 55);
@@ -511,11 +441,6 @@ struct Started {
 // Fails every write under `dir`, as a full or read-only file system does.
 WriteHook RefuseUnder(const std::string& dir) {
   return [dir](const std::string& path, WriteStep) { return path.rfind(dir, 0) != 0; };
-}
-
-void SetAge(const std::string& path, int secondsAgo) {
-  std::filesystem::last_write_time(
-      path, std::filesystem::file_time_type::clock::now() - std::chrono::seconds(secondsAgo));
 }
 
 TEST(HudRecords, TheCopyWrittenLastIsReadWhenBothPlacesHaveOne) {
@@ -780,65 +705,17 @@ TEST(HudRecords, AFailedCloseIsWrappedForTheDialogOrGoesToStderrWhenUnattended) 
   }
 }
 
-TEST(HudFileReplace, StaleTemporaryFilesOfTheGameAreRemovedAndNothingElse) {
+// Start-up removes the temporary files a killed save left, in both places.
+TEST(HudRecords, StartUpRemovesStaleTemporaryFilesInBothPlaces) {
 #ifdef __EMSCRIPTEN__
-  GTEST_SKIP() << "the wasm build's file system keeps no real modification times or processes";
+  GTEST_SKIP() << "the wasm build's file system keeps no real processes";
 #endif
-  TempDir dir;
-  dir.Write(kSection, "records\n");
-  const std::string own = std::to_string(::getpid());
-  struct Case {
-    std::string name;
-    int ageSeconds;
-    bool removed;
-  };
-  const Case cases[] = {
-      {"Sarn_sys.ini.tmp999999999-0", 0, true},   // its process is gone
-      {"Sarn_sys.ini.tmp99999999999999999-1", 0, true},  // no process can have that id
-      {"Sarn_sys.ini.tmp" + own + "-7", 0, false},  // a live process, fresh: a save under way
-      {"Sarn_sys.ini.tmp" + own + "-8", 120, true}, // a live process but old
-      {"Sarn_sys.ini.tmp", 120, false},
-      {"Sarn_sys.ini.tmp12-x", 120, false},
-      {"Sarn_sys.ini.tmp12", 120, false},
-      {"Sarn_sys.ini.tmpx-1", 120, false},
-      {"Sarn_sys.ini.bak", 120, false},
-      {"Other.ini.tmp999999999-0", 120, false},
-  };
-  for (const Case& c : cases) {
-    dir.Write(c.name, "partial");
-    if (c.ageSeconds) SetAge(dir / c.name, c.ageSeconds);
-  }
-  EXPECT_EQ(host::RemoveStaleTemps(dir / kSection), 3);
-  for (const Case& c : cases)
-    EXPECT_EQ(std::filesystem::exists(dir / c.name), !c.removed) << c.name;
-  EXPECT_EQ(Records(dir), "records\n");
-
-  // Start-up does it in both places.
   TempDir exe, user;
   exe.Write("Sarn_sys.ini.tmp999999999-3", "partial");
   user.Write("Sarn_sys.ini.tmp999999999-4", "partial");
   Started r(exe.path, user.path);
   EXPECT_FALSE(std::filesystem::exists(exe / "Sarn_sys.ini.tmp999999999-3"));
   EXPECT_FALSE(std::filesystem::exists(user / "Sarn_sys.ini.tmp999999999-4"));
-}
-
-TEST(HudFileReplace, AReplacedFileKeepsItsOwner) {
-#ifdef _WIN32
-  GTEST_SKIP() << "Windows keeps the owner and access rights with ReplaceFileW";
-#else
-  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
-  TempDir dir;
-  dir.Write("real", "old");
-  ASSERT_EQ(::chown((dir / "real").c_str(), 65534, 65534), 0);
-  std::filesystem::create_symlink(dir / "real", dir / "link");
-  std::string error;
-  ASSERT_TRUE(host::ReplaceFile(dir / "link", "new", error)) << error;
-  struct stat st;
-  ASSERT_EQ(::stat((dir / "real").c_str(), &st), 0);
-  EXPECT_EQ(st.st_uid, 65534u);
-  EXPECT_EQ(st.st_gid, 65534u);
-  EXPECT_EQ(ReadWholeFile(dir / "real"), "new");
-#endif
 }
 
 TEST(HudRecords, PathsLongerThan255CharactersWork) {

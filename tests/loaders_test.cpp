@@ -82,12 +82,35 @@ TEST(BmpReader, RejectsMalformedFilesSafely) {
   }
 }
 
-TEST(BmpReader, RejectsAnIndexBeyondTheColourTable) {
-  auto f = MakeBmp(Pattern(2, 1, {5, 6}), 4);
-  f[46] = 2;  // two colours declared
-  f[f.size() - 4] = 0x2F;  // first pixel uses colour 2
-  Bitmap out;
-  EXPECT_FALSE(DecodeBmp(f, out));
+// The highest index a row may use is the last entry of the declared table: one more fails,
+// whether it sits in a whole byte or in the last, partly used one.
+TEST(BmpReader, AcceptsIndicesUpToTheLastTableEntryAndNoFurther) {
+  struct Case {
+    const char* what;
+    int width;
+    uint8_t first, second;  // the row's two bytes, four bits a pixel
+    uint32_t colours;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"the last entry, first pixel", 2, 0x10, 0, 2, true},
+      {"one past it, first pixel", 2, 0x20, 0, 2, false},
+      {"the last entry, second pixel", 2, 0x01, 0, 2, true},
+      {"one past it, second pixel", 2, 0x02, 0, 2, false},
+      {"the last entry, partly used byte", 3, 0x00, 0x10, 2, true},
+      {"one past it, partly used byte", 3, 0x00, 0x20, 2, false},
+      {"the unused half of a partly used byte is ignored", 3, 0x00, 0x0F, 2, true},
+      {"a full table takes every index", 2, 0xFF, 0, 16, true},
+  };
+  for (const Case& c : cases) {
+    auto f = MakeBmp(Bitmap(c.width, 1), 4);
+    f[46] = static_cast<uint8_t>(c.colours);
+    const size_t row = f.size() - 4;
+    f[row] = c.first;
+    f[row + 1] = c.second;
+    Bitmap out;
+    EXPECT_EQ(DecodeBmp(f, out), c.ok) << c.what;
+  }
 }
 
 TEST(JpegReader, DecodesFullSizeRgb) {

@@ -91,6 +91,26 @@ TEST(Raster, MonoPictureStaysBlackAndWhite) {
   EXPECT_EQ(b.Pixel(1, 0), kBlack);
 }
 
+// A pixel turns white from a channel sum of 384 (half of the brightest) up, however the sum
+// is shared between the channels; the fill of a reduced picture follows the same rule.
+TEST(Raster, MonoThresholdIsAChannelSumOf384) {
+  struct Case {
+    uint32_t colour;
+    uint32_t mono;
+  };
+  const Case cases[] = {
+      {0x808080, kWhite}, {0x7F8080, kBlack}, {0x80807F, kBlack}, {0xFF8100, kWhite},
+      {0xFF8000, kBlack}, {0x0081FF, kWhite}, {0x0080FF, kBlack}, {0x81FF00, kWhite},
+  };
+  for (const Case& c : cases) {
+    Bitmap b(1, 1, c.colour);
+    b.ReduceToMono();
+    EXPECT_EQ(b.Pixel(0, 0), c.mono) << std::hex << c.colour;
+    b.SetSize(1, 1, c.colour);
+    EXPECT_EQ(b.Pixel(0, 0), c.mono) << "fill " << std::hex << c.colour;
+  }
+}
+
 TEST(Raster, DamageRecordsTheClippedDestination) {
   std::vector<Rect> damage;
   Bitmap dst(10, 10);

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <unistd.h>
@@ -114,16 +115,26 @@ TEST(Replay, EverySampleEventAndClockComesBackAlike) {
 }
 
 // A fake with a life of its own: held keys change with the clock, events arrive at set times,
-// and waits overrun a little, as on a real desktop.
+// and waits overrun a little, as on a real desktop. Its clock moves only while the loop waits:
+// a loop that stops waiting (a tick rule whose wait and whose tick disagree) would spin for
+// ever, so after many looks at the queue without a wait it closes the game and says so.
 class LivePlatform : public FakePlatform {
  public:
   std::vector<std::pair<uint32_t, Event>> timed;  // in time order
+  std::optional<uint32_t> spunAt;                 // when the loop stopped waiting
 
   bool PollEvent(Event& e) override {
+    if (++pollsSinceWait_ == kMaxPollsWithoutWait && !spunAt) {
+      spunAt = now;
+      Event close;
+      close.type = Event::Type::Close;
+      events.push_front(close);
+    }
     while (next_ < timed.size() && timed[next_].first <= now) events.push_back(timed[next_++].second);
     return FakePlatform::PollEvent(e);
   }
   void WaitEvent(uint32_t ms) override {
+    pollsSinceWait_ = 0;
     uint32_t until = now + ms + static_cast<uint32_t>(jitter_.Below(4));
     if (next_ < timed.size() && timed[next_].first < until) until = timed[next_].first;
     now = std::max(now, until);
@@ -141,7 +152,9 @@ class LivePlatform : public FakePlatform {
   }
 
  private:
+  static constexpr int kMaxPollsWithoutWait = 10000;
   size_t next_ = 0;
+  int pollsSinceWait_ = 0;
   Pcg32 jitter_;
 };
 
@@ -207,6 +220,7 @@ TEST(Replay, RecordedLoopSessionReplaysHeadlessToTheSameState) {
     ASSERT_TRUE(run.Start(kSeed));
     run.FinishStartup();
     run.Loop();
+    ASSERT_FALSE(live.spunAt) << "the loop stopped waiting at " << *live.spunAt;
     liveDump = DumpState(fm);
     rec.Finish();
     run.Destroy();

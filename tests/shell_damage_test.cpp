@@ -25,6 +25,12 @@ TEST(Damage, CoalescesAsAPresentationNeedsIt) {
        {{10, 10, 32, 40}}},
       {"far apart stay apart", {{0, 0, 10, 10}, {80, 50, 90, 60}}, {{0, 0, 10, 10}, {80, 50, 90, 60}}},
       {"merges chain", {{0, 0, 10, 10}, {20, 0, 30, 10}, {8, 0, 22, 10}}, {{0, 0, 30, 10}}},
+      // The box of two side by side costs exactly their sum: one rectangle; a column apart,
+      // the box costs one column more: two.
+      {"side by side, the box costs their sum", {{0, 0, 10, 10}, {10, 0, 20, 10}}, {{0, 0, 20, 10}}},
+      {"one above the other, the box costs their sum", {{5, 0, 9, 3}, {5, 3, 9, 8}}, {{5, 0, 9, 8}}},
+      {"a column apart, the box costs more", {{0, 0, 10, 10}, {11, 0, 21, 10}},
+       {{0, 0, 10, 10}, {11, 0, 21, 10}}},
   };
   for (const Case& c : cases) EXPECT_EQ(CoalesceDamage(c.damage, 100, 60), c.expected) << c.name;
 }
@@ -53,9 +59,10 @@ TEST(Damage, KeepsEveryDamagedPixelAndCostsNoMore) {
     for (int y = 0; y < H; ++y)
       for (int x = 0; x < W; ++x) {
         auto inside = [&](const Rect& r) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; };
-        if (std::any_of(damage.begin(), damage.end(), inside))
+        if (std::any_of(damage.begin(), damage.end(), inside)) {
           ASSERT_TRUE(std::any_of(sent.begin(), sent.end(), inside))
               << "round " << round << " pixel " << x << "," << y;
+        }
       }
   }
 }

@@ -110,8 +110,9 @@ outcomes "$work/run/linux.xml" >"$work/run/linux.txt"
   report FAIL "the Linux reference run of the unit suite" "no results; see $work/run/linux.log"
 # Tests that cannot run on Windows skip there, each for a reason it prints; no other may differ.
 windows_only_skips=(
-  HudFileReplace.ALinkedFileIsReplacedWhereTheLinkPoints  # no symlinks in mingw's std::filesystem
-  HudFileReplace.AReplacedFileKeepsItsOwner  # ReplaceFileW keeps the owner and rights itself
+  HostFiles.ALinkedFileIsReplacedWhereTheLinkPoints  # no symlinks in mingw's std::filesystem
+  HostFiles.AReplacedFileKeepsItsOwner  # ReplaceFileW keeps the owner and rights itself
+  HostFiles.TheNewFileIsFlushedBeforeItsRenameAndTheFolderAfter  # seen through the POSIX calls
   HudRecords.ALinkIsWrittenThroughOnlyToARecordsFileOfThePlayersOwn  # no symlinks (as above)
   HudRecords.ALinkToAnotherUsersFileLeavesItAlone  # no owners to give
 )

@@ -105,11 +105,17 @@ int64_t Nanoseconds(const struct timespec& t) {
 
 }  // namespace
 
+SyncCalls& ReplaceSyncCalls() {
+  static SyncCalls calls{::fsync, ::rename};
+  return calls;
+}
+
 bool ReplaceFile(const std::string& linkOrPath, std::string_view bytes, std::string& error,
                  const WriteHook& hook) {
   // A records file that is a link (kept in a synced folder, say) stays a link: the file it
   // points to is the one replaced.
   const std::string path = ReplaceTarget(linkOrPath);
+  const SyncCalls& sys = ReplaceSyncCalls();
   // A name of our own beside the target, so the rename never crosses file systems.
   static std::atomic<unsigned> serial{0};  // saves may run on more than one thread (tests)
   std::string temp;
@@ -135,7 +141,10 @@ bool ReplaceFile(const std::string& linkOrPath, std::string_view bytes, std::str
   // file belongs to the player.
   struct stat old;
   if (::stat(path.c_str(), &old) == 0) {
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 &&
+        ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+      // Neither is ours to give: the new file stays the player's.
+    }
     ::fchmod(fd, old.st_mode & 07777);
   }
   if (!Allowed(hook, path, WriteStep::Write)) {
@@ -143,19 +152,19 @@ bool ReplaceFile(const std::string& linkOrPath, std::string_view bytes, std::str
     return fail("cannot write");
   }
   if (!WriteAll(fd, bytes)) return fail("cannot write");
-  if (!Allowed(hook, path, WriteStep::Sync) || ::fsync(fd) != 0) return fail("cannot flush");
+  if (!Allowed(hook, path, WriteStep::Sync) || sys.fsync(fd) != 0) return fail("cannot flush");
   const bool closeAllowed = Allowed(hook, path, WriteStep::Close);
   const int closed = ::close(fd);
   fd = -1;
   if (!closeAllowed || closed != 0) return fail("cannot close");
-  if (!Allowed(hook, path, WriteStep::Rename) || ::rename(temp.c_str(), path.c_str()) != 0)
+  if (!Allowed(hook, path, WriteStep::Rename) || sys.rename(temp.c_str(), path.c_str()) != 0)
     return fail("cannot rename onto");
   // The new content is in place; flushing the directory makes the rename itself durable.
   // A failure here leaves a whole file either way, so it is not an error.
   if (Allowed(hook, path, WriteStep::SyncDir)) {
     const int dir = ::open(DirOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
-      ::fsync(dir);
+      sys.fsync(dir);
       ::close(dir);
     }
   }

@@ -52,6 +52,11 @@ class MeasuredSdlPlatform : public SdlPlatform, public RunWatcher {
   // The tick began at the last counter reading; `dueAt` is on the counter's 32-bit clock.
   void TickPresented(uint32_t dueAt) override {
     if (tickLog_.empty()) return;
+    // The first tick is due at once, not at its nominal moment: the log starts after it.
+    if (!ticked_) {
+      ticked_ = true;
+      return;
+    }
     const uint64_t readMs = lastRead_ / 1000000u;
     const uint64_t dueMs = readMs - static_cast<uint32_t>(static_cast<uint32_t>(readMs) - dueAt);
     if (firstDueMs_ == 0) firstDueMs_ = dueMs;
@@ -65,6 +70,7 @@ class MeasuredSdlPlatform : public SdlPlatform, public RunWatcher {
   std::string tickLog_, firstFrameLog_;
   uint64_t lastRead_ = 0;    // nanoseconds, of the last counter reading
   uint64_t firstDueMs_ = 0;  // the log counts from the first due moment
+  bool ticked_ = false;      // the first tick has been seen
   struct Entry {
     uint32_t due;
     long long late, work;  // microseconds

@@ -441,8 +441,17 @@ bool Win32Platform::PollEvent(Event& e) {
 
 void Win32Platform::WaitEvent(uint32_t ms) {
   if (!queue_.empty()) return;
-  // MWMO_INPUTAVAILABLE: messages already in the queue end the wait too, not only new ones.
-  MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  const DWORD start = GetTickCount();
+  for (DWORD waited = 0; waited < ms; waited = GetTickCount() - start) {
+    // MWMO_INPUTAVAILABLE: messages already in the queue end the wait too, not only new ones.
+    if (MsgWaitForMultipleObjectsEx(0, nullptr, ms - waited, QS_ALLINPUT, MWMO_INPUTAVAILABLE) !=
+        WAIT_OBJECT_0)
+      return;  // the time is up
+    // The wait also ends for input the system handles itself and that leaves no message (Wine
+    // wakes for the X server's notices of the window): only a message ends it early.
+    MSG m;
+    if (PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE)) return;
+  }
 }
 
 // Intended: GetTickCount, as designed, though it advances in steps of the system timer.

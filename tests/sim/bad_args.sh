@@ -41,6 +41,10 @@ done <<EOF2
 2|unknown option --bogus|--bogus
 2|unknown option --bogus|--bogus 3
 2|--ticks needs a value|--ticks
+2|bad value for --dump-at: 9-3|--dump-at 9-3
+2|bad value for --dump-at: 1-|--dump-at 1-
+2|bad value for --dump-at: 1-2-3|--dump-at 1-2-3
+2|bad value for --dump-at: 99999999999|--dump-at 99999999999
 2|the clock goes back at tick 5|--replay "$W/backwards.replay"
 2|bad value for --dump-at: 4294967295 (ticks 0 to 1000000)|--dump-at 4294967295
 2|bad value for --png-at: 0,1000001 (ticks 0 to 1000000)|--png-at 0,1000001

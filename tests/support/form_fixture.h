@@ -19,4 +19,11 @@ struct FormFixture {
   TMarovaneFm* operator->() { return fm.get(); }
 };
 
+// An event that carries nothing but its type (a notice from the platform).
+inline Event Notice(Event::Type t) {
+  Event e;
+  e.type = t;
+  return e;
+}
+
 }  // namespace marovane::testing

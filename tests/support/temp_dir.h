@@ -1,6 +1,7 @@
 // A fresh directory under /tmp for one test, removed with everything in it at the end.
 #pragma once
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,12 @@ inline std::optional<std::string> ReadWholeFile(const std::string& path) {
   FileRead r = host::ReadFile(path, size_t{1} << 30);
   if (r.status != FileRead::Status::Ok) return std::nullopt;
   return std::move(r.bytes);
+}
+
+// Sets a file's modification time `secondsAgo` into the past.
+inline void SetAge(const std::string& path, int secondsAgo) {
+  std::filesystem::last_write_time(
+      path, std::filesystem::file_time_type::clock::now() - std::chrono::seconds(secondsAgo));
 }
 
 }  // namespace marovane::testing

@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,40 @@ TEST_F(WebPlatformTest, PresentSendsOnlyTheClippedDamageWithTheOutlineAsAlpha) {
   HostReset();
   plat.Present();  // nothing changed: nothing is sent
   EXPECT_EQ(Calls("present"), "[]");
+}
+
+// Every pixel of a converted rectangle, whether it falls in a group of four converted
+// together or in the few left over: each channel goes to its own byte, the alpha beside it.
+TEST(CanvasPixels, EveryPixelOfEveryLaneKeepsItsChannelsAndItsAlpha) {
+  constexpr int kW = 13, kH = 2;
+  Bitmap src(kW, kH);
+  std::vector<uint8_t> mask(kW * kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const uint32_t i = static_cast<uint32_t>(y * kW + x);
+      src.SetPixel(x, y, (0x10 + i) << 16 | (0x50 + i) << 8 | (0x90 + i));
+      mask[i] = (i * 7) % 3 == 0;
+    }
+  const std::vector<uint32_t> alpha = AlphaWords(mask);
+  // Whole rows, and a rectangle that starts between two groups of four.
+  for (const Rect& r : {Rect{0, 0, kW, kH}, Rect{3, 1, 12, 2}}) {
+    std::vector<uint32_t> rgba(kW * kH, 0x5A5A5A5Au);
+    ToCanvasPixels(src, alpha, r, rgba.data());
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const size_t i = static_cast<size_t>(y * kW + x);
+        uint8_t bytes[4];
+        std::memcpy(bytes, &rgba[i], 4);
+        const bool inside = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+        const uint32_t c = src.Pixel(x, y);
+        const uint8_t want[4] = {inside ? uint8_t(c >> 16) : uint8_t(0x5A),
+                                 inside ? uint8_t(c >> 8) : uint8_t(0x5A),
+                                 inside ? uint8_t(c) : uint8_t(0x5A),
+                                 inside ? uint8_t(mask[i] ? 0xFF : 0) : uint8_t(0x5A)};
+        EXPECT_EQ(std::memcmp(bytes, want, 4), 0)
+            << "pixel " << x << "," << y << " of rectangle from " << r.left << "," << r.top;
+      }
+  }
 }
 
 TEST_F(WebPlatformTest, OnlyAMoveAtTheEndOfTheQueueIsReplaced) {
@@ -237,6 +272,18 @@ TEST_F(WebPlatformTest, AFileOfTheGamesFolderRoundTripsThroughStorageByteForByte
   EXPECT_EQ(r.status, FileRead::Status::Ok);
   EXPECT_EQ(r.bytes, bytes);
   EXPECT_TRUE(plat.FileExists("/marovane/Sarn_sys.ini"));
+}
+
+// An entry that holds no bytes is a file, an empty one: read as such, not as missing.
+TEST_F(WebPlatformTest, AnEmptyStoredEntryIsAnEmptyFile) {
+  std::string error;
+  ASSERT_TRUE(plat.ReplaceFile("/marovane/Sarn_sys.ini", "", error)) << error;
+  EXPECT_EQ(Stored("marovane/Sarn_sys.ini"), "[]");
+  EXPECT_TRUE(plat.FileExists("/marovane/Sarn_sys.ini"));
+  const FileRead r = plat.ReadFile("/marovane/Sarn_sys.ini", 100);
+  EXPECT_EQ(r.status, FileRead::Status::Ok) << r.error;
+  EXPECT_TRUE(r.bytes.empty());
+  EXPECT_EQ(plat.ReadFile("/marovane/Sarn_sys.ini", 0).status, FileRead::Status::Ok);
 }
 
 TEST_F(WebPlatformTest, ReadingSaysWhyThereIsNoText) {

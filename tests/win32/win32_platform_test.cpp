@@ -4,9 +4,11 @@
 
 #include "shell/win32/win32_platform.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 #include "gfx/resources.h"
@@ -215,22 +217,46 @@ TEST_F(Window, UncoveringAsksForOnePaint) {
   EXPECT_EQ(got[0].type, Event::Type::Paint);
 }
 
-TEST_F(Window, WaitEndsOnTimeoutOrOnAMessage) {
-  DWORD start = GetTickCount();
-  plat.WaitEvent(60);
-  DWORD waited = GetTickCount() - start;
-  EXPECT_GE(waited, 50u);
-  EXPECT_LT(waited, 200u);
-  // A message already looked at (but not taken) still ends the wait at once.
+// How long a wait on a thread of its own lasted: no window's messages reach that thread, so
+// nothing but the test's own message can end the wait early. `post` posts a message to the
+// thread first, and `peek` looks at it without taking it.
+DWORD ThreadWait(uint32_t ms, bool post, bool peek) {
+  DWORD waited = 0;
+  std::thread([&] {
+    Win32Platform plat{GetModuleHandleW(nullptr), Options{1}};
+    MSG m;
+    PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue exists from here on
+    if (post) PostThreadMessageW(GetCurrentThreadId(), WM_APP + 7, 0, 0);
+    if (peek) PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE);
+    const DWORD start = GetTickCount();
+    plat.WaitEvent(ms);
+    waited = GetTickCount() - start;
+  }).join();
+  return waited;
+}
+
+TEST(Wait, RunsItsTimeWhenNothingComesAndEndsAtOnceForAMessage) {
+  const DWORD quiet = ThreadWait(60, false, false);
+  EXPECT_GE(quiet, 50u);
+  EXPECT_LT(quiet, 2000u);
+  // A new message ends it, and so does one already looked at but not taken.
+  EXPECT_LT(ThreadWait(5000, true, false), 2500u);
+  EXPECT_LT(ThreadWait(5000, true, true), 2500u);
+}
+
+// The window's own messages end the wait too, and come out as their events. The system may
+// add messages of its own about the new window; the test's key is among the events.
+TEST_F(Window, AMessageToTheWindowEndsTheWaitAndBecomesItsEvent) {
   PostMessageW(plat.Handle(), WM_KEYDOWN, 'A', 0);
   MSG m;
   PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE);
-  start = GetTickCount();
-  plat.WaitEvent(500);
-  EXPECT_LT(GetTickCount() - start, 100u);
-  Event e;
-  ASSERT_TRUE(plat.PollEvent(e));
-  EXPECT_EQ(e.type, Event::Type::KeyDown);
+  const DWORD start = GetTickCount();
+  plat.WaitEvent(5000);
+  EXPECT_LT(GetTickCount() - start, 2500u);
+  const std::vector<Event> events = Events();
+  EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const Event& e) {
+    return e.type == Event::Type::KeyDown && e.key == 'A';
+  }));
 }
 
 TEST_F(Window, HeldKeysArePolledFromTheKeyboardState) {

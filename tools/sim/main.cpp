@@ -29,6 +29,18 @@ namespace {
 
 constexpr int kEnd = -1;  // "end" in a tick list: after the last tick and the close
 
+// The ticks of a list option: single ticks and ranges, kept as ranges however long.
+struct TickList {
+  std::set<int> ticks;
+  std::vector<std::pair<int, int>> ranges;  // first, last
+  bool count(int t) const {
+    if (ticks.count(t)) return true;
+    for (const auto& [first, last] : ranges)
+      if (first <= t && t <= last) return true;
+    return false;
+  }
+};
+
 struct SimOptions {
   uint64_t seed = 1;
   bool seedGiven = false;
@@ -37,7 +49,7 @@ struct SimOptions {
   bool replay = false;
   std::string dir;
   std::string out;  // empty: a fresh folder under the system's temporary one
-  std::set<int> dumpAt, bmpAt, pngAt;
+  TickList dumpAt, bmpAt, pngAt;
   std::string recordPath;
   bool print = false;
   bool standIn = false;
@@ -55,7 +67,7 @@ const char* const kUsage =
     "                    default: an empty OUT/exe)\n"
     "  --out DIR         where dumps and pictures go (default: a fresh folder in the\n"
     "                    temporary folder, named on standard error)\n"
-    "  --dump-at LIST    state dumps after these many ticks, e.g. 0,100,end: dump-T.txt\n"
+    "  --dump-at LIST    state dumps after these many ticks, e.g. 0,100-110,end: dump-T.txt\n"
     "  --bmp-at LIST     window-T.bmp and world-T.bmp at these ticks\n"
     "  --png-at LIST     window-T.png and world-T.png at these ticks\n"
     "  --record FILE     write this run as a replay file\n"
@@ -67,19 +79,34 @@ const char* const kUsage =
     "                    built-in art (for running before the art exists)\n"
     "  --skin-layout     print the skin's boxes (name left top w h), for window tests, and end\n";
 
-bool ParseTickList(const std::string& text, std::set<int>& out) {
+// Ticks and ranges of ticks, "0,100,200-300,end": a recording of any length fits one
+// argument.
+bool ParseTickList(const std::string& text, TickList& out) {
   std::stringstream in(text);
   std::string item;
-  while (std::getline(in, item, ',')) {
-    if (item == "end") {
-      out.insert(kEnd);
-      continue;
-    }
+  const auto number = [](const char* from, char stop, const char*& next, int& v) {
+    if (*from < '0' || *from > '9') return false;
     char* end = nullptr;
     errno = 0;
-    const long v = std::strtol(item.c_str(), &end, 10);
-    if (item.empty() || *end != '\0' || errno != 0 || v < 0 || v > kMaxScriptTick) return false;
-    out.insert(static_cast<int>(v));
+    const long n = std::strtol(from, &end, 10);
+    next = end;
+    v = static_cast<int>(n);
+    return *end == stop && errno == 0 && n <= kMaxScriptTick;
+  };
+  while (std::getline(in, item, ',')) {
+    if (item == "end") {
+      out.ticks.insert(kEnd);
+      continue;
+    }
+    const char* next = nullptr;
+    int first = 0, last = 0;
+    const bool range = item.find('-') != std::string::npos;
+    if (!number(item.c_str(), range ? '-' : '\0', next, first)) return false;
+    if (range && (!number(next + 1, '\0', next, last) || last < first)) return false;
+    if (range)
+      out.ranges.emplace_back(first, last);
+    else
+      out.ticks.insert(first);
   }
   return true;
 }

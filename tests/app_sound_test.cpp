@@ -12,11 +12,7 @@
 namespace marovane {
 namespace {
 
-Event Notice(Event::Type t) {
-  Event e;
-  e.type = t;
-  return e;
-}
+using testing::Notice;
 
 namespace fs = std::filesystem;
 
