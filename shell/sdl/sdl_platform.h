@@ -112,7 +112,7 @@ class SdlPlatform : public Platform {
   void CloseAudio();
   // The device is open only while something sounds or has sounded lately (sdl_sound.cpp):
   // OpenDevice opens it, EnsureDevice before a clip or the music, CloseIdleDevice at each wait.
-  bool OpenDevice(std::string& failure);
+  bool OpenDevice(std::string& failure, bool forMusic);
   bool EnsureDevice();
   void CloseIdleDevice();
   bool OpenRenderedLoop(const std::string& loopPath);
@@ -189,6 +189,7 @@ class SdlPlatform : public Platform {
 
   bool audio_ = false;       // sound works: the device opened at start-up
   bool deviceOpen_ = false;  // the device is open now
+  bool deviceForMusic_ = false;  // it was opened with the music's buffer
   bool reopenTold_ = false;  // a failed reopening has been reported
   uint64_t lastSoundMs_ = 0;  // SDL ticks when something last sounded
   std::vector<Mix_Chunk*> clips_;

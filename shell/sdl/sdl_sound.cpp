@@ -28,9 +28,12 @@ constexpr int kClipChannel = 0;
 // The clips are 22050 Hz; the music synthesiser costs half as much at this rate as at 44100,
 // and the rendered loop is made at this rate.
 constexpr int kAudioRate = 22050;
-// 512 frames, 23 ms: a clip that opens the device reaches the server at once (its stream
-// starts empty); one on an open device waits behind what is buffered, about two of these.
-constexpr int kAudioFrames = 512;
+// The device's buffer, chosen when it opens. A clip that opens the device reaches the server at
+// once (its stream starts empty); one on an open device waits behind what is buffered, about
+// two buffers: 256 frames (12 ms) keep that within 30 ms. The music doubles the cost of each
+// wakeup, so while it plays the buffer is 512 frames (23 ms).
+constexpr int kClipFrames = 256;
+constexpr int kMusicFrames = 512;
 // Without music the device closes once nothing has sounded for this long; a carry's clips
 // come closer together than this, so it is not opened for each.
 constexpr uint64_t kDeviceIdleMs = 3000;
@@ -295,14 +298,16 @@ bool SdlPlatform::MusicEnded(Event& e) {
 
 // Opens the device at the one format the clips are converted for: SDL converts for the
 // hardware, so each reopening gives the same format and the clips stay right.
-bool SdlPlatform::OpenDevice(std::string& failure) {
+bool SdlPlatform::OpenDevice(std::string& failure, bool forMusic) {
   StderrMuted quiet;
-  if (Mix_OpenAudioDevice(kAudioRate, MIX_DEFAULT_FORMAT, 2, kAudioFrames, nullptr, 0) != 0) {
+  const int frames = forMusic ? kMusicFrames : kClipFrames;
+  if (Mix_OpenAudioDevice(kAudioRate, MIX_DEFAULT_FORMAT, 2, frames, nullptr, 0) != 0) {
     failure = Mix_GetError();
     return false;
   }
   Mix_AllocateChannels(1);
   deviceOpen_ = true;
+  deviceForMusic_ = forMusic;
   lastSoundMs_ = SDL_GetTicks64();
   return true;
 }
@@ -318,7 +323,7 @@ void SdlPlatform::OpenAudio() {
   }
   // The clips are converted for the device at start-up: it is open until they have been, and
   // until it has been idle for a while.
-  if (failure.empty() && !OpenDevice(failure)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (failure.empty() && !OpenDevice(failure, false)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   // Mended: no device means a silent game, said once on stderr.
   if (!failure.empty()) {
     Warn("Marovane: no audio device (" + failure + "); the game runs without sound.");
@@ -357,7 +362,7 @@ bool SdlPlatform::EnsureDevice() {
   if (!audio_) return false;
   if (deviceOpen_) return true;
   std::string failure;
-  if (OpenDevice(failure)) return true;
+  if (OpenDevice(failure, music_ || loop_)) return true;
   if (!reopenTold_) Warn("Marovane: the audio device cannot be opened (" + failure + ").");
   reopenTold_ = true;
   return false;
@@ -414,6 +419,18 @@ bool SdlPlatform::OpenMusic(const std::string& path, std::string& error) {
   music_.reset();
   if (loop_) Mix_FreeMusic(loop_);
   loop_ = nullptr;
+  // The music keeps the device open: it is reopened with the music's larger buffer, unless a
+  // clip sounds now (cutting it would be heard; the music then plays on the small buffer).
+  if (!deviceForMusic_ && !Mix_Playing(kClipChannel)) {
+    Mix_CloseAudio();
+    deviceOpen_ = false;
+    std::string failure;
+    if (!OpenDevice(failure, true) && !OpenDevice(failure, false)) {
+      if (!reopenTold_) Warn("Marovane: the audio device cannot be opened (" + failure + ").");
+      reopenTold_ = true;
+      return true;
+    }
+  }
   if (const std::string loop = ChooseRenderedLoop(path, ShippedTune());
       !loop.empty() && OpenRenderedLoop(loop))
     return true;
