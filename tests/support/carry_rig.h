@@ -111,27 +111,27 @@ struct CarryRig {
   };
   static const Start& Prototype() {
     static const Start proto = [] {
-      ResourceStore store = Catalogue().Store();
-      FormFixture form(store);
-      TMarovaneFm& fm = *form;
-      fm.PartsBmp = PlacePicture(160, 67, kPartsTag);
+      ResourceStore protoStore = Catalogue().Store();
+      FormFixture fixture(protoStore);
+      TMarovaneFm& game = *fixture;
+      game.PartsBmp = PlacePicture(160, 67, kPartsTag);
       for (int y = 14; y < 17; ++y)
-        for (int x = 148; x < 151; ++x) fm.PartsBmp.SetPixel(x, y, kDotRed);
-      fm.Parts2Bmp = PlacePicture(84, 51, kParts2Tag);
-      fm.SkinBmp = PlacePicture(788, 567, kSkinTag);
-      fm.PortraitBmp = PlacePicture(400, 224, kPortraitTag);
-      fm.WorldBmp = Pictures().world;
-      fm.RevealBmp = Pictures().reveal;
-      for (const SlotSheet& s : kSlotSheets) fm.LoadSlotSheet(s.slot);
-      fm.ObjSheet[kStampSlot].ReduceToMono();
+        for (int x = 148; x < 151; ++x) game.PartsBmp.SetPixel(x, y, kDotRed);
+      game.Parts2Bmp = PlacePicture(84, 51, kParts2Tag);
+      game.SkinBmp = PlacePicture(788, 567, kSkinTag);
+      game.PortraitBmp = PlacePicture(400, 224, kPortraitTag);
+      game.WorldBmp = Pictures().world;
+      game.RevealBmp = Pictures().reveal;
+      for (const SlotSheet& s : kSlotSheets) game.LoadSlotSheet(s.slot);
+      game.ObjSheet[kStampSlot].ReduceToMono();
       for (int c = 1; c <= CharCount; ++c) {
-        fm.ObjX[c] = 200 * c;
-        fm.ObjY[c] = 100 * c;
-        fm.ObjDir[c] = 2 * c;
+        game.ObjX[c] = 200 * c;
+        game.ObjY[c] = 100 * c;
+        game.ObjDir[c] = 2 * c;
       }
-      fm.Stage = 1;
-      fm.GaugeB = 20;
-      return Start{fm, fm};
+      game.Stage = 1;
+      game.GaugeB = 20;
+      return Start{game, game};
     }();
     return proto;
   }
