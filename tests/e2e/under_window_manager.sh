@@ -36,7 +36,8 @@ sleep 0.8
 read -r x y _ _ < <(window_geometry "$wid")
 echo "restored at ($x, $y)"
 [ "$x $y" = "118 86" ] || fail "after the restore the window stands at ($x, $y), not (118, 86)"
-shot="$ARTEFACTS/restored.png"
+# Each variant keeps its own picture: both run at once.
+shot="$ARTEFACTS/restored${3:+-$3}.png"
 screenshot "$wid" "$shot"
 painted=$(convert "$shot" -fill white +opaque black -format '%[fx:int(mean*788*567)]' info:)
 [ "$painted" -gt 300000 ] || fail "after the restore only $painted pixels are painted"

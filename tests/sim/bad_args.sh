@@ -89,5 +89,20 @@ if [ "$(cat "$W/victim/notes.bmp")" != mine ] || [ ! -s "$W/confined/notes.bmp" 
 else
   echo "ok: a dialog's answer elsewhere went to --out: $(cd "$W/confined" && echo ./*.bmp null)"
 fi
+# Without --out: a run that writes nothing leaves no folder behind; one that writes names it.
+mkdir "$W/tmp"
+TMPDIR=$W/tmp "$SIM" --ticks 2 >/dev/null 2>"$W/err"
+if [ -n "$(ls -A "$W/tmp")" ]; then
+  echo "FAIL: a run that wrote nothing left $(ls "$W/tmp")"; fails=$((fails + 1))
+else
+  echo "ok: a run without --out that wrote nothing left no folder"
+fi
+TMPDIR=$W/tmp "$SIM" --ticks 2 --dump-at end >/dev/null 2>"$W/err"
+made=$(sed -n 's/^marovane-sim: output in //p' "$W/err")
+if [ -z "$made" ] || [ ! -s "$made/dump-end.txt" ]; then
+  echo "FAIL: a run that wrote a dump did not name its folder: $(cat "$W/err")"; fails=$((fails + 1))
+else
+  echo "ok: a run without --out named its folder"
+fi
 [ "$fails" -eq 0 ] || exit 1
 echo PASS

@@ -388,7 +388,8 @@ int main(int argc, char** argv) {
     marovane::PrintSkinLayout();
     return 0;
   }
-  if (o.out.empty()) {
+  const bool madeOut = o.out.empty();
+  if (madeOut) {
     // A run without --out writes into a folder of its own, never into the source tree.
     std::error_code ec;
     const std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
@@ -403,7 +404,19 @@ int main(int argc, char** argv) {
                 << (ec ? ": " + ec.message() : std::string()) << "\n";
       return 2;
     }
-    std::cerr << "marovane-sim: output in " << o.out << "\n";
   }
-  return marovane::Run(o);
+  const int status = marovane::Run(o);
+  if (madeOut) {
+    // A run that wrote nothing (a --print, a failed start) leaves no empty folder behind.
+    std::error_code ec;
+    bool wrote = false;
+    for (auto it = std::filesystem::recursive_directory_iterator(o.out, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+      if (!it->is_directory(ec)) wrote = true;
+    if (!wrote && !ec)
+      std::filesystem::remove_all(o.out, ec);
+    else
+      std::cerr << "marovane-sim: output in " << o.out << "\n";
+  }
+  return status;
 }
