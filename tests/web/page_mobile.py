@@ -233,7 +233,8 @@ def check_gamepad(page, ctx):
         page.b.wait_for("document.activeElement === document.getElementById('game')", 5)
         page.b.evaluate("setPad(1, 0, false)")
         reads0, ticks0 = page.b.evaluate("[window.padReads, marovane.tickTimes.length]")
-        time.sleep(1)
+        # Counted over 15 ticks, however long a loaded machine takes for them.
+        page.b.wait_for("marovane.tickTimes.length >= %d" % (ticks0 + 15), 20, "15 ticks")
         reads1, ticks1 = page.b.evaluate("[window.padReads, marovane.tickTimes.length]")
         x1 = page.probe()["x0"]
         assert x1 > x0, "the stick held right did not move the cursor (%d -> %d)" % (x0, x1)
